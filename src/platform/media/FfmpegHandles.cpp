@@ -1,0 +1,19 @@
+#include "platform/media/FfmpegHandles.h"
+
+#include "platform/media/MediaError.h"
+
+namespace media {
+
+FramePtr makeFrame() {
+    FramePtr frame(av_frame_alloc());
+    if (!frame) throw MediaError("Cannot allocate a frame: " + ffmpegErrorText(AVERROR(ENOMEM)));
+    return frame;
+}
+
+PacketPtr makePacket() {
+    PacketPtr packet(av_packet_alloc());
+    if (!packet) throw MediaError("Cannot allocate a packet: " + ffmpegErrorText(AVERROR(ENOMEM)));
+    return packet;
+}
+
+} // namespace media

@@ -1,0 +1,73 @@
+#include "platform/media/MediaError.h"
+#include "platform/media/PixelBuffer.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace media {
+namespace {
+
+TEST(PixelBufferTest, RowsAreAlignedAndHoldTheWholeWidth) {
+    for (int width : {1, 15, 16, 17, 1920, 2559}) {
+        PixelBufferRef buffer = PixelBuffer::make(width, 3);
+        EXPECT_GE(buffer->stride(), width * 4);
+        EXPECT_EQ(buffer->stride() % 64, 0);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer->data()) % 64, 0u);
+        // Touch the last byte of the last row: ASan catches a short allocation.
+        buffer->data()[buffer->stride() * 2 + width * 4 - 1] = 0xff;
+    }
+    EXPECT_THROW(PixelBuffer::make(0, 10), MediaError);
+    EXPECT_THROW(PixelBuffer::make(10, -1), MediaError);
+}
+
+TEST(PixelBufferPoolTest, ReleasedBuffersAreReusedInsteadOfAllocated) {
+    PixelBufferPool pool(64, 32);
+    const uint8_t* first = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        PixelBufferRef buffer = pool.acquire();
+        if (!first) first = buffer->data();
+        EXPECT_EQ(buffer->data(), first);
+        EXPECT_EQ(buffer->width(), 64);
+        EXPECT_EQ(buffer->height(), 32);
+    }
+    EXPECT_EQ(pool.allocatedCount(), 1);
+
+    // Two held at once need two buffers; after that the pool has enough.
+    for (int i = 0; i < 10; ++i) {
+        PixelBufferRef a = pool.acquire();
+        PixelBufferRef b = pool.acquire();
+        EXPECT_NE(a->data(), b->data());
+    }
+    EXPECT_EQ(pool.allocatedCount(), 2);
+}
+
+TEST(PixelBufferPoolTest, BuffersOutliveTheirPool) {
+    PixelBufferRef survivor;
+    {
+        PixelBufferPool pool(8, 8);
+        survivor = pool.acquire();
+    }
+    survivor->data()[0] = 1; // still valid; freed when released (ASan checks both)
+    survivor.reset();
+}
+
+TEST(PixelBufferPoolTest, ConcurrentAcquireAndReleaseStayBounded) {
+    PixelBufferPool pool(16, 16);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&pool, t] {
+            for (int i = 0; i < 500; ++i) {
+                PixelBufferRef buffer = pool.acquire();
+                buffer->data()[0] = static_cast<uint8_t>(t);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_LE(pool.allocatedCount(), 4);
+}
+
+} // namespace
+} // namespace media

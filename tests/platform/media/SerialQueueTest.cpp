@@ -1,0 +1,152 @@
+#include "platform/media/SerialQueue.h"
+
+#include "platform/media/TaskGroup.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace media {
+namespace {
+
+TEST(SerialQueueTest, RunsTasksOneAtATimeInOrderFromManyThreads) {
+    SerialQueue queue("com.tamrix.test.order");
+    std::vector<int> seen; // touched only on the queue
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < 200; ++i) {
+                queue.async([&, p, i] {
+                    if (running.fetch_add(1) != 0) overlapped = true;
+                    seen.push_back(p * 1000 + i);
+                    running.fetch_sub(1);
+                });
+            }
+        });
+    }
+    for (std::thread& producer : producers)
+        producer.join();
+    queue.sync([] {});
+    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(seen.size(), 800u);
+    // Each producer's tasks keep their order.
+    std::vector<int> last(4, -1);
+    for (int value : seen) {
+        int p = value / 1000;
+        EXPECT_GT(value % 1000, last[p]);
+        last[p] = value % 1000;
+    }
+}
+
+TEST(SerialQueueTest, SyncWaitsForEarlierTasksAndWorksFromTheQueueItself) {
+    SerialQueue queue("com.tamrix.test.sync");
+    std::vector<std::string> steps;
+    queue.async([&] { steps.push_back("async"); });
+    queue.sync([&] {
+        steps.push_back("sync");
+        EXPECT_TRUE(queue.isCurrent());
+        queue.sync([&] { steps.push_back("nested"); }); // would deadlock if it queued
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{"async", "sync", "nested"}));
+    EXPECT_FALSE(queue.isCurrent());
+    EXPECT_THROW(queue.sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
+    int after = 0;
+    queue.sync([&] { after = 1; }); // the queue survives a throwing task
+    EXPECT_EQ(after, 1);
+}
+
+TEST(SerialQueueTest, ThreadIsNamedAfterTheLabelsTail) {
+    SerialQueue queue("com.tamrix.export.video");
+    std::string name;
+    queue.sync([&] {
+        char buffer[32] = {};
+        pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+        name = buffer;
+    });
+    EXPECT_EQ(name, "ix.export.video");
+    EXPECT_EQ(queue.label(), "com.tamrix.export.video");
+}
+
+TEST(SerialQueueTest, DestructionRunsWhatIsQueued) {
+    std::atomic<int> count{0};
+    {
+        SerialQueue queue("com.tamrix.test.drain");
+        for (int i = 0; i < 100; ++i)
+            queue.async([&] { ++count; });
+    }
+    EXPECT_EQ(count, 100);
+}
+
+TEST(SerialQueueTest, AQueueMayBeDestroyedByItsOwnTask) {
+    auto queue = std::make_shared<SerialQueue>("com.tamrix.test.self");
+    std::atomic<bool> done{false};
+    SerialQueue* raw = queue.get();
+    raw->async([queue = std::move(queue), &done]() mutable {
+        queue.reset(); // the last owner: the destructor runs on the queue's own thread
+        done = true;
+    });
+    while (!done)
+        std::this_thread::yield();
+}
+
+TEST(TaskGroupTest, NotifyRunsOnceAfterEveryTaskHasLeft) {
+    SerialQueue a("com.tamrix.test.a");
+    SerialQueue b("com.tamrix.test.b");
+    SerialQueue done("com.tamrix.test.done");
+    TaskGroup group;
+    std::atomic<int> finished{0};
+    std::atomic<int> seenAtNotify{-1};
+    std::atomic<int> notifications{0};
+    for (int i = 0; i < 50; ++i) {
+        group.async(i % 2 ? a : b, [&] { ++finished; });
+    }
+    group.enter(); // a piece of work that leaves by hand, later
+    group.notify(done, [&] {
+        seenAtNotify = finished.load();
+        ++notifications;
+    });
+    a.sync([] {});
+    b.sync([] {});
+    done.sync([] {});
+    EXPECT_EQ(notifications, 0); // still one inside
+    group.leave();
+    group.wait();
+    done.sync([] {});
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(seenAtNotify, 50);
+}
+
+TEST(TaskGroupTest, NotifyOnAnIdleGroupRunsAtOnceAndWaitReturns) {
+    SerialQueue queue("com.tamrix.test.idle");
+    TaskGroup group;
+    group.wait();
+    std::atomic<bool> ran{false};
+    group.notify(queue, [&] { ran = true; });
+    queue.sync([] {});
+    EXPECT_TRUE(ran);
+}
+
+TEST(TaskGroupTest, AGroupMayGoAwayWhileItsTasksRun) {
+    SerialQueue queue("com.tamrix.test.gone");
+    std::atomic<bool> release{false};
+    {
+        TaskGroup group;
+        group.async(queue, [&] {
+            while (!release)
+                std::this_thread::yield();
+        });
+    }
+    release = true;
+    queue.sync([] {});
+}
+
+} // namespace
+} // namespace media
