@@ -8,54 +8,12 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace media {
 namespace {
 
-using test::finishAndWait;
-using test::probeMovie;
-using test::streamOfType;
-
-// Sources are stamped in their own clock, like capture's monotonic host time.
-const Time kHostStart = Time::fromSeconds(5021.25, 90000);
-
-Time frameTime(int index, int fps) {
-    return kHostStart + Time{index, fps};
-}
-
-std::shared_ptr<WriterInput> makeVideoInput(int width, int height, int64_t bitRate, bool realTime,
-                                            double fps = 30) {
-    auto input = WriterInput::makeVideo(VideoSettings{.width = width,
-                                                      .height = height,
-                                                      .averageBitRate = bitRate,
-                                                      .expectedFrameRate = fps,
-                                                      .profile = VideoProfile::high});
-    input->setExpectsMediaDataInRealTime(realTime);
-    return input;
-}
-
-std::shared_ptr<WriterInput> makeAudioInput(int channels, int64_t bitRate, bool realTime) {
-    auto input =
-        WriterInput::makeAudio(AudioSettings{.sampleRate = 48000, .channels = channels, .bitRate = bitRate});
-    input->setExpectsMediaDataInRealTime(realTime);
-    return input;
-}
-
-SampleBuffer videoSample(PixelBufferPool& pool, int index, int fps) {
-    PixelBufferRef buffer = pool.acquire();
-    test::fillMovingPattern(*buffer, index);
-    return SampleBuffer::makeVideo(buffer, frameTime(index, fps), Time{1, fps});
-}
-
-SampleBuffer audioSample(Time at, std::shared_ptr<AudioBuffer> audio) {
-    return SampleBuffer::makeAudio(std::move(audio), at);
-}
-
-double number(const nlohmann::json& object, const char* key) {
-    if (!object.contains(key)) return std::nan("");
-    const auto& value = object[key];
-    return value.is_string() ? std::stod(value.get<std::string>()) : value.get<double>();
-}
+using namespace test;
 
 class AssetWriterTest : public test::TempDirTest {};
 
@@ -141,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, AssetWriterContainerTest,
 TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
     auto path = file("noise.mp4");
     AssetWriter writer(path);
-    auto video = makeVideoInput(160, 120, 2'000'000, false);
-    auto audio = makeAudioInput(2, 128000, false);
+    // Real-time settings: the fast path must honour the rate too (and skips the slow trellis search).
+    auto video = makeVideoInput(160, 120, 2'000'000, true);
+    auto audio = makeAudioInput(2, 128000, true);
     writer.add(video);
     writer.add(audio);
     ASSERT_TRUE(writer.startWriting());
@@ -151,11 +110,11 @@ TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
     for (int i = 0; i < 300; ++i) {
         PixelBufferRef frame = pool.acquire();
         test::fillNoise(*frame, static_cast<uint32_t>(i + 1));
-        ASSERT_TRUE(video->append(SampleBuffer::makeVideo(frame, frameTime(i, 30))));
+        ASSERT_TRUE(appendWhenReady(*video, SampleBuffer::makeVideo(frame, frameTime(i, 30))));
     }
     for (int block = 0; block < 100; ++block) {
         auto noise = test::makeAudioNoise(48000, 2, 4800, static_cast<uint32_t>(block + 1));
-        ASSERT_TRUE(audio->append(audioSample(kHostStart + Time{block * 4800, 48000}, noise)));
+        ASSERT_TRUE(appendWhenReady(*audio, audioSample(kHostStart + Time{block * 4800, 48000}, noise)));
     }
     finishAndWait(writer); // finishing marks the inputs finished
     ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
