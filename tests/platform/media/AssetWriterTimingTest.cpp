@@ -54,9 +54,9 @@ TEST_F(AssetWriterTimingTest, VariableFrameRateKeepsEveryTimestampRelativeToTheS
     ASSERT_EQ(times.size(), expected.size());
     for (size_t i = 0; i < times.size(); ++i)
         EXPECT_NEAR(times[i], expected[i], 2e-5) << "frame " << i;
-    // The last frame keeps its own duration.
-    EXPECT_NEAR(number(streamOfType(probeMovie(path), "video"), "duration"), expected.back() + 1.0 / 30,
-                2e-3);
+    // The last frame keeps its own duration. (The movie's duration, from its edit list: the track header's
+    // own duration counts decode times, which reordered frames with gaps leave short.)
+    EXPECT_NEAR(number(probeMovie(path)["format"], "duration"), expected.back() + 1.0 / 30, 2e-3);
 }
 
 // A microphone: stereo planar at 44.1 kHz into a mono track. Audio before the session start is cut
