@@ -149,6 +149,18 @@ TEST_F(ProjectPackageTest, WithoutWebcamOnlyTheRecordingIsLinked) {
     EXPECT_EQ(state.projectURL(), root() / "Plain.tamrix");
 }
 
+TEST_F(ProjectPackageTest, AMissingWebcamMovieDoesNotFailTheSaveNorLeaveAnOldOne) {
+    AppState state;
+    fillState(state, true);
+    fs::remove(webcam());
+    const fs::path package = root() / "Reused.tamrix";
+    test::writeFile(package / "webcam.mov", "the camera of another recording");
+    panels.saveAnswer = package;
+    saveProjectAs(state, panels);
+    EXPECT_EQ(entries(package), (std::vector<std::string>{"project.json", "recording.mov"}));
+    EXPECT_EQ(state.projectURL(), package);
+}
+
 TEST_F(ProjectPackageTest, CustomBackgroundIsCopiedAndOpensFromThePackage) {
     AppState state;
     fillState(state, false);
