@@ -103,10 +103,6 @@ Uuid JsonReader::asUuid() const {
     return *uuid;
 }
 
-} // namespace tamrix
-
-namespace tamrix {
-
 nlohmann::json parseJsonDocument(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
