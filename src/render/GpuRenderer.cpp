@@ -14,14 +14,16 @@ namespace tamrix {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
-              "premultiplied ARGB32 images and BGRA buffers share one byte order only on little-endian");
+              "ARGB32 images and BGRA buffers share one byte order only on little-endian");
 
 constexpr RgbaColor kDefaultFill{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr double kZoomThreshold = 1.001;
 constexpr GLuint kUniformBinding = 0;
 
+// Images go up with straight alpha, the form the source-alpha blend expects; premultiplied pixels
+// would be multiplied by their alpha a second time and come out too dark where they are translucent.
 gpu::Texture uploadImage(const QImage& image) {
-    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32);
     gpu::Texture texture = gpu::Texture::create(bgra.width(), bgra.height());
     texture.upload(bgra.constBits(), static_cast<int>(bgra.bytesPerLine()));
     return texture;
@@ -34,6 +36,22 @@ void uploadBuffer(std::optional<gpu::Texture>& texture, const media::PixelBuffer
     }
     texture->upload(buffer.data(), buffer.stride());
 }
+
+// Switches blending off for one draw when it is not needed.
+class BlendScope {
+  public:
+    explicit BlendScope(bool blend) : off_(!blend) {
+        if (off_) glDisable(GL_BLEND);
+    }
+    ~BlendScope() {
+        if (off_) glEnable(GL_BLEND);
+    }
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+  private:
+    bool off_;
+};
 
 bool usable(const media::PixelBufferRef& buffer) {
     return buffer && buffer->width() > 0 && buffer->height() > 0 && buffer->data();
@@ -173,7 +191,10 @@ void GpuRenderer::applyPendingTextures() {
             qWarning("Image upload failed: %s", error.what());
         }
     };
-    if (background) replace(backgroundImageTexture_, *background);
+    if (background) {
+        replace(backgroundImageTexture_, *background);
+        backgroundImageOpaque_ = !background->image.hasAlphaChannel();
+    }
     if (shadow) replace(shadowTexture_, *shadow);
 }
 
@@ -317,7 +338,10 @@ void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
 
 void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     const RectF full{0, 0, target.width, target.height};
+    // The background is the pass's first draw: when it is opaque, blending it over the clear colour
+    // gives exactly its own colour, so the blend (a large part of a software rasteriser's time) is skipped.
     if (backgroundImageTexture_) {
+        const BlendScope blend(!backgroundImageOpaque_);
         draw(*texturePipeline_, full, target, nullptr, &*backgroundImageTexture_); // stretched
         return;
     }
@@ -328,6 +352,7 @@ void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     uniforms.color[1] = fill.green;
     uniforms.color[2] = fill.red;
     uniforms.color[3] = fill.alpha;
+    const BlendScope blend(fill.alpha < 1.0f);
     draw(*solidColorPipeline_, full, target, &uniforms, nullptr);
 }
 

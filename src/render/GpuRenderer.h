@@ -152,6 +152,7 @@ class GpuRenderer {
 
     std::optional<gpu::Texture> shadowTexture_;
     std::optional<gpu::Texture> backgroundImageTexture_;
+    bool backgroundImageOpaque_ = false;
     std::optional<gpu::Framebuffer> sceneTexture_; // reused while the canvas size holds
     std::pair<int, int> sceneTextureSize_{0, 0};
     std::optional<gpu::Texture> cursorTexture_;
