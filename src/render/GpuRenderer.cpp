@@ -8,6 +8,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace tamrix {
@@ -52,6 +53,31 @@ class BlendScope {
   private:
     bool off_;
 };
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+GpuRenderer::PixelRect opaqueBounds(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int first = 0;
+        while (first < argb.width() && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == argb.width()) continue;
+        int last = argb.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
 
 bool usable(const media::PixelBufferRef& buffer) {
     return buffer && buffer->width() > 0 && buffer->height() > 0 && buffer->data();
@@ -195,7 +221,10 @@ void GpuRenderer::applyPendingTextures() {
         replace(backgroundImageTexture_, *background);
         backgroundImageOpaque_ = !background->image.hasAlphaChannel();
     }
-    if (shadow) replace(shadowTexture_, *shadow);
+    if (shadow) {
+        replace(shadowTexture_, *shadow);
+        shadowBounds_ = opaqueBounds(shadow->image);
+    }
 }
 
 void GpuRenderer::uploadFrames(const RenderParams& p) {
@@ -261,6 +290,37 @@ bool GpuRenderer::render(const RenderParams& p) {
     }
 }
 
+GpuRenderer::PixelRect GpuRenderer::PixelRect::intersected(const PixelRect& other) const {
+    const int left = std::max(x, other.x);
+    const int top = std::max(y, other.y);
+    const int right = std::min(x + width, other.x + other.width);
+    const int bottom = std::min(y + height, other.y + other.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+GpuRenderer::ClipScope::ClipScope(GpuRenderer& renderer, const PixelRect& clip)
+    : renderer_(renderer), previous_(renderer.clip_) {
+    renderer_.clip_ = previous_ ? previous_->intersected(clip) : clip;
+    renderer_.applyClip();
+}
+
+GpuRenderer::ClipScope::~ClipScope() {
+    renderer_.clip_ = previous_;
+    renderer_.applyClip();
+}
+
+// Scissor boxes count rows from framebuffer row 0, which is the image's top row here, so the
+// top-left clip rectangle goes in unchanged.
+void GpuRenderer::applyClip() const {
+    if (!clip_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_->x, clip_->y, std::max(0, clip_->width), std::max(0, clip_->height));
+}
+
 void GpuRenderer::beginPass(const gpu::Framebuffer& target) const {
     target.bind();
     glClearColor(0, 0, 0, 1);
@@ -276,10 +336,6 @@ void GpuRenderer::renderBackground(const RenderParams& p, const gpu::Framebuffer
 
 void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     const SizeF size{p.canvasWidth, p.canvasHeight};
-    const gpu::Framebuffer& scene = sceneTarget(p.output->width(), p.output->height());
-    beginPass(scene);
-    drawSceneContents(p, size); // the cursor is magnified with the scene
-
     const double s = p.keyframe.scale;
     const double cropW = size.width / s;
     const double cropH = size.height / s;
@@ -287,6 +343,19 @@ void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     const double py = p.insetY + p.keyframe.centerY * p.insetH / p.source->height();
     const double originX = std::max(0.0, std::min(px - cropW / 2, size.width - cropW));
     const double originY = std::max(0.0, std::min(py - cropH / 2, size.height - cropH));
+
+    const gpu::Framebuffer& scene = sceneTarget(p.output->width(), p.output->height());
+    {
+        // The zoom reads the crop and, through linear filtering, one pixel around it; the rest of
+        // the scene is never seen, so it is not drawn.
+        const auto left = static_cast<int>(std::floor(originX)) - 1;
+        const auto top = static_cast<int>(std::floor(originY)) - 1;
+        const auto right = static_cast<int>(std::ceil(originX + cropW)) + 1;
+        const auto bottom = static_cast<int>(std::ceil(originY + cropH)) + 1;
+        const ClipScope clip(*this, {left, top, right - left, bottom - top});
+        beginPass(scene);
+        drawSceneContents(p, size); // the cursor is magnified with the scene
+    }
 
     beginPass(*outputTexture_);
     FragmentUniforms uniforms;
@@ -330,8 +399,11 @@ void GpuRenderer::renderPlain(const RenderParams& p) {
 
 void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
     drawBackground(p, target);
-    if (shadowTexture_)
+    if (shadowTexture_ && !shadowBounds_.empty()) {
+        // Only where the shadow has any alpha: the rest would blend in nothing.
+        const ClipScope clip(*this, shadowBounds_);
         draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+    }
     drawRoundedVideo(p, target);
     drawCursorInScene(p, target);
 }
