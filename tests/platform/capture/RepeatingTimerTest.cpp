@@ -14,7 +14,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(RepeatingTimerTest, TicksAtOnceThenOnAFixedGrid) {
+TEST(RepeatingTimerTest, TheFirstTickDoesNotWaitAnInterval) {
+    std::atomic<int> count{0};
+    RepeatingTimer timer("com.tamrix.test", 10s, [&] { ++count; });
+    for (int i = 0; i < 500 && count.load() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    timer.stop();
+    EXPECT_EQ(count.load(), 1);
+}
+
+TEST(RepeatingTimerTest, TicksStayOnAFixedGrid) {
     std::vector<int64_t> ticks; // written on the timer thread until stop() has joined it
     std::atomic<int> count{0};
     const int64_t started = MonotonicClock::nowNanoseconds();
@@ -27,11 +36,10 @@ TEST(RepeatingTimerTest, TicksAtOnceThenOnAFixedGrid) {
     timer.stop();
 
     ASSERT_GE(ticks.size(), 40u);
-    EXPECT_LT(ticks.front() - started, 4'000'000) << "the first tick does not wait an interval";
     // Ticks stay on the grid of the first one: a late tick does not push the later ones back.
     std::vector<int64_t> phase;
     for (int64_t t : ticks) {
-        const int64_t offset = (t - ticks.front()) % 5'000'000;
+        const int64_t offset = (t - started) % 5'000'000;
         phase.push_back(std::min(offset, 5'000'000 - offset));
     }
     std::nth_element(phase.begin(), phase.begin() + phase.size() / 2, phase.end());
