@@ -30,6 +30,8 @@ struct DriftCase {
     double hours;
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name; }
+
 class AudioClockDriftTest : public ::testing::TestWithParam<DriftCase> {};
 
 // Stamps stay within a video frame of when the audio was really captured, however far the device
