@@ -30,7 +30,9 @@ struct DriftCase {
     double hours;
 };
 
-void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AudioClockDriftTest : public ::testing::TestWithParam<DriftCase> {};
 

@@ -14,7 +14,9 @@ struct OwnershipCase {
     std::optional<RunningApplication> owner;
 };
 
-void PrintTo(const OwnershipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OwnershipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowOwnershipTest : public ::testing::TestWithParam<OwnershipCase> {};
 
