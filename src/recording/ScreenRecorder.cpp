@@ -353,7 +353,7 @@ RecordingMetadata ScreenRecorder::stop() {
     drainSampleQueues();
 
     const State state = readState();
-    qCInfo(recorderLogger, "%ld frames dropped", static_cast<long>(state.droppedFrameCount));
+    qCInfo(recorderLogger, "Frames dropped: %ld", static_cast<long>(state.droppedFrameCount));
     if (state.firstSampleTime) {
         finishMovie();
     } else {

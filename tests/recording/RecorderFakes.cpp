@@ -171,9 +171,13 @@ class ScriptedClickMonitor : public capture::ClickMonitor {
 };
 
 void StreamScript::deliver(media::Time at, capture::FrameStatus status, uint32_t colour) {
+    // One picture per colour, shared by its frames, so that delivering costs next to nothing.
+    if (!picture_ || pictureColour_ != colour) {
+        picture_ = solidFrame(configuration.width, configuration.height, colour);
+        pictureColour_ = colour;
+    }
     media::SampleBuffer frame =
-        media::SampleBuffer::makeVideo(solidFrame(configuration.width, configuration.height, colour), at,
-                                       configuration.minimumFrameInterval);
+        media::SampleBuffer::makeVideo(picture_, at, configuration.minimumFrameInterval);
     hand([this, frame, status] { frames_(frame, status); });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/capture/ClickMonitor.h"
 #include "platform/capture/PointerSampler.h"
 #include "platform/capture/ScreenStream.h"
+#include "platform/media/PixelBuffer.h"
 #include "platform/media/Time.h"
 #include "recording/CaptureServices.h"
 
@@ -57,6 +58,8 @@ class StreamScript : public ScriptedSource {
     friend class ScriptedStream;
     capture::ScreenStream::FrameHandler frames_;
     capture::ScreenStream::StopHandler stopHandler_;
+    media::PixelBufferRef picture_;
+    uint32_t pictureColour_ = 0;
 };
 
 class AudioScript : public ScriptedSource {
