@@ -22,6 +22,9 @@ namespace {
 constexpr int64_t kMovieBitRate = 50'000'000;
 constexpr double kExpectedFrameRate = 60;
 constexpr int64_t kWebcamBitRate = 2'000'000;
+// The encoder budgets its first frames by the expected rate; without one it starves them (grey
+// pictures) until its rate control has seen enough timestamps. Cameras run at about this rate.
+constexpr double kWebcamFrameRateHint = 30;
 // An interrupted recording keeps all but its last fragment.
 const media::Time kMovieFragmentInterval{2, 1};
 
@@ -290,7 +293,7 @@ void ScreenRecorder::setUpWebcam() {
         .width = static_cast<int>(evenDown(format.width)),
         .height = static_cast<int>(evenDown(format.height)),
         .averageBitRate = kWebcamBitRate,
-        .expectedFrameRate = std::nullopt,
+        .expectedFrameRate = kWebcamFrameRateHint,
         .profile = std::nullopt,
     }));
     if (!writer->canAdd(*input)) {
