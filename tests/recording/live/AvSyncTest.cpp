@@ -20,12 +20,14 @@ using namespace std::chrono_literals;
 using capture::testing::TestWindow;
 
 constexpr int kRate = 48000;
-constexpr int kChunk = 240; // 5 ms
-constexpr double kEventInterval = 2.0;
-constexpr double kClickLength = 0.02;
+constexpr int kChunk = 240;               // 5 ms
+constexpr int kEventInterval = 2;         // seconds
+constexpr int kClickSamples = kRate / 50; // 20 ms
 
 // Plays a click every 2 s into the default sink and flashes a window white at the instant each click
-// is heard, as the sound server reports its playback latency.
+// is heard, as the sound server reports its playback latency. On a busy machine a flash can come late;
+// each event keeps when its click was heard and when its flash was shown, so that the movie is held
+// to what really happened.
 class ClicksAndFlashes {
   public:
     ClicksAndFlashes(const desktop::XcbConnection& connection, xcb_window_t window)
@@ -33,7 +35,7 @@ class ClicksAndFlashes {
         pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = kChunk * 4 * 4; // 20 ms ahead of the sink
+        attr.tlength = kChunk * 4 * 20; // 100 ms ahead of the sink: no underruns on a busy machine
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
@@ -46,6 +48,13 @@ class ClicksAndFlashes {
         if (stream_) pa_simple_free(stream_);
     }
     bool ready() const { return stream_ != nullptr; }
+
+    struct Event {
+        media::Time heard;
+        media::Time shown;
+    };
+    // After stop().
+    const std::vector<Event>& events() const { return events_; }
 
     void start(double seconds) {
         audio_ = std::thread([this, seconds] { play(seconds); });
@@ -63,10 +72,10 @@ class ClicksAndFlashes {
         const auto total = static_cast<int64_t>(seconds * kRate);
         std::vector<float> chunk(kChunk);
         for (int64_t at = 0; at < total && !stopping_; at += kChunk) {
-            const double t = static_cast<double>(at) / kRate;
-            const double phase = std::fmod(t, kEventInterval);
-            const bool clickStarts = phase >= 1.0 && phase < 1.0 + static_cast<double>(kChunk) / kRate;
-            const bool inClick = phase >= 1.0 && phase < 1.0 + kClickLength;
+            // In whole samples, so that each click starts in exactly one chunk: 1 s into every 2 s.
+            const int64_t phase = at % (kEventInterval * kRate);
+            const bool clickStarts = phase == kRate;
+            const bool inClick = phase >= kRate && phase < kRate + kClickSamples;
             for (int i = 0; i < kChunk; ++i)
                 chunk[i] =
                     inClick ? 0.8f * static_cast<float>(std::sin(2 * M_PI * 2000 * (at + i) / kRate)) : 0;
@@ -98,7 +107,12 @@ class ClicksAndFlashes {
                 pending_.pop_front();
             }
             sleepUntil(at);
+            const media::Time before = capture::MonotonicClock::now();
             paint(0xFFFFFF);
+            const media::Time after = capture::MonotonicClock::now();
+            // The server painted it somewhere between the request and its answer.
+            events_.push_back(Event{
+                at, before + media::Time{(after - before).convertScale(1'000'000).value / 2, 1'000'000}});
             sleepUntil(at + media::Time{1, 5});
             paint(0x000000);
         }
@@ -122,6 +136,7 @@ class ClicksAndFlashes {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<media::Time> pending_;
+    std::vector<Event> events_; // on the flash thread until stop()
     std::thread audio_;
     std::thread flashes_;
 };
@@ -178,18 +193,19 @@ TEST_F(LiveRecordingTest, PictureAndSoundStayInStepForAMinute) {
 
     std::vector<double> flashes = flashTimes(movie());
     std::vector<double> clicks = clickTimes(movie());
-    ASSERT_GE(flashes.size(), 28u);
-    ASSERT_GE(clicks.size(), 28u);
-    auto offsetAt = [&](double flash) {
-        double best = 1e9;
-        for (double click : clicks)
-            if (std::abs(click - flash) < std::abs(best)) best = click - flash;
-        return best;
-    };
+    const std::vector<ClicksAndFlashes::Event>& emitted = events.events();
+    ASSERT_GE(emitted.size(), 28u);
+    ASSERT_EQ(flashes.size(), emitted.size());
+    ASSERT_EQ(clicks.size(), emitted.size());
     for (size_t i :
-         {size_t{0}, size_t{1}, size_t{2}, flashes.size() - 3, flashes.size() - 2, flashes.size() - 1})
-        EXPECT_LT(std::abs(offsetAt(flashes[i])), 0.040)
-            << "flash at " << flashes[i] << " s, sound " << offsetAt(flashes[i]) * 1000 << " ms off";
+         {size_t{0}, size_t{1}, size_t{2}, emitted.size() - 3, emitted.size() - 2, emitted.size() - 1}) {
+        // How far the sound came after the picture on the desktop, and in the movie.
+        const double happened = (emitted[i].heard - emitted[i].shown).seconds();
+        const double recorded = clicks[i] - flashes[i];
+        EXPECT_LT(std::abs(recorded - happened), 0.040)
+            << "event at " << flashes[i] << " s: sound " << happened * 1000
+            << " ms after the flash on the desktop, " << recorded * 1000 << " ms in the movie";
+    }
 }
 
 } // namespace
