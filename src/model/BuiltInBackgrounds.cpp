@@ -1,6 +1,7 @@
 #include "model/BuiltInBackgrounds.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <mutex>
 #include <system_error>
 
@@ -50,7 +51,7 @@ Registry& registry() {
 
 std::filesystem::path executableFolder() {
     if (QCoreApplication::instance()) {
-        return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+        return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     }
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

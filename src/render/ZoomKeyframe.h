@@ -2,8 +2,8 @@
 
 namespace tamrix {
 
-// The camera at one instant: magnification (1 = none) and the centre of the visible part in source
-// pixels from the top-left corner.
+// The zoom at one instant. A scale of 1 means no zoom; the visible part is 1/scale of the frame's
+// width and height, centred on (centerX, centerY) in source pixels from the top-left corner.
 struct ZoomKeyframe {
     double scale = 1.0;
     double centerX = 0.0;

@@ -1,0 +1,193 @@
+#include "model/ProjectPackage.h"
+
+#include "model/AppState.h"
+#include "model/FileError.h"
+#include "model/TamrixError.h"
+
+#include <QUuid>
+#include <cerrno>
+#include <system_error>
+
+namespace tamrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* projectFileName = "project.json";
+constexpr const char* recordingFileName = "recording.mov";
+constexpr const char* webcamFileName = "webcam.mov";
+
+// Both paths name one existing file (one is a hard link of the other, or they are the same).
+bool isSameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+fs::path temporarySibling(const fs::path& destination) {
+    return destination.parent_path() / ("." + destination.filename().string() + "." +
+                                        QUuid::createUuid().toString(QUuid::Id128).toStdString() + ".tmp");
+}
+
+// Moves a finished temporary file over the destination, so that a failure anywhere before
+// leaves the old destination untouched.
+void replaceWith(const fs::path& temporary, const fs::path& destination, const std::string& action) {
+    std::error_code error;
+    fs::rename(temporary, destination, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw FileError(action, error);
+    }
+}
+
+void copyReplacing(const fs::path& source, const fs::path& destination, const std::string& action) {
+    const fs::path temporary = temporarySibling(destination);
+    std::error_code error;
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw FileError(action, error);
+    }
+    replaceWith(temporary, destination, action);
+}
+
+// Hard-links the source to the destination, replacing what is there. A hard link cannot leave
+// its file system, and the temporary folder often is a file system of its own (tmpfs): then the
+// movie is copied instead.
+void linkReplacing(const fs::path& source, const fs::path& destination, const std::string& action) {
+    if (isSameFile(source, destination)) return;
+    const fs::path temporary = temporarySibling(destination);
+    std::error_code error;
+    fs::create_hard_link(source, temporary, error);
+    if (error == std::errc::cross_device_link) {
+        copyReplacing(source, destination, action);
+        return;
+    }
+    if (error) throw FileError(action, error);
+    replaceWith(temporary, destination, action);
+}
+
+std::string intoPackage(const fs::path& file, const fs::path& packageURL) {
+    return quotedFileName(file) + " into " + quotedFileName(packageURL);
+}
+
+enum class ImageCopy { required, whenAvailable };
+
+// A custom background image goes into the package under its own file name. When the image is
+// already that file, nothing is done. A plain Save skips an image that no longer exists.
+void copyCustomImage(const AppState& state, const fs::path& packageURL, ImageCopy mode) {
+    const BackgroundImageSource* image = customBackgroundImage(state.backgroundSettings());
+    if (!image) return;
+    const fs::path destination = packageURL / image->url.filename();
+    if (isSameFile(image->url, destination)) return;
+    if (mode == ImageCopy::whenAvailable && !fileExists(image->url)) return;
+    copyReplacing(image->url, destination, "Could not copy " + intoPackage(image->url, packageURL));
+}
+
+void writeProjectJson(const AppState& state, const fs::path& packageURL, ImageCopy imageCopy) {
+    if (!state.metadata()) throw TamrixError::projectSaveFailed("No recording metadata available");
+    const std::string bytes = encodeProjectJson(makeProjectData(state));
+    copyCustomImage(state, packageURL, imageCopy);
+    writeFileReplacing(packageURL / projectFileName, bytes);
+}
+
+fs::path withPackageExtension(fs::path location) {
+    if (location.extension() != projectPackageExtension) location += std::string(projectPackageExtension);
+    return location;
+}
+
+void createPackageFolder(const fs::path& packageURL) {
+    const std::string action = "Could not create the project " + quotedFileName(packageURL);
+    std::error_code error;
+    fs::create_directories(packageURL, error);
+    if (error) throw FileError(action, error);
+    if (!fs::is_directory(packageURL, error))
+        throw FileError(action, std::make_error_code(std::errc::not_a_directory));
+}
+
+} // namespace
+
+ProjectData readProjectPackage(const fs::path& packageURL) {
+    return decodeProjectJson(readWholeFile(packageURL / projectFileName));
+}
+
+std::optional<OpenedProject> openProject(ProjectFilePanels& panels) {
+    const std::optional<fs::path> packageURL = panels.chooseProjectToOpen();
+    if (!packageURL) return std::nullopt;
+    return OpenedProject{*packageURL, readProjectPackage(*packageURL)};
+}
+
+void applyProject(AppState& state, const fs::path& packageURL, const ProjectData& data) {
+    state.setRecordingURL(packageURL / recordingFileName);
+    state.setMetadata(data.metadata);
+    state.setEditableClickEvents(data.editableClickEvents);
+    state.setSegments(data.segments);
+    state.setBackgroundSettings(data.backgroundSettings);
+    state.setCanvasAspectRatio(data.canvasAspectRatio);
+    state.setCursorScale(data.cursorScale);
+    state.setWebcamPosition(data.webcamPosition);
+    state.setWebcamSize(data.webcamSize);
+    state.setRecordingName(data.recordingName);
+    state.setProjectURL(packageURL);
+    if (const BackgroundImageSource* image = customBackgroundImage(state.backgroundSettings())) {
+        BackgroundImageSource inPackage = *image;
+        inPackage.url = packageURL / image->url.filename();
+        inPackage.thumbnailURL.reset();
+        state.setBackgroundType(inPackage);
+    }
+    state.setPhase(AppPhase::previewing());
+}
+
+ProjectData makeProjectData(const AppState& state) {
+    ProjectData data;
+    data.version = 1;
+    data.recordingName = state.recordingName();
+    if (state.metadata()) data.metadata = *state.metadata();
+    data.editableClickEvents = state.editableClickEvents();
+    data.segments = state.segments();
+    data.backgroundSettings = state.backgroundSettings();
+    data.canvasAspectRatio = state.canvasAspectRatio();
+    data.cursorScale = state.cursorScale();
+    data.webcamPosition = state.webcamPosition();
+    data.webcamSize = state.webcamSize();
+    return data;
+}
+
+void writeProjectFile(const AppState& state, const fs::path& packageURL) {
+    writeProjectJson(state, packageURL, ImageCopy::whenAvailable);
+}
+
+void saveProjectAs(AppState& state, ProjectFilePanels& panels) {
+    const std::optional<fs::path> location =
+        panels.chooseSaveLocation(state.recordingName() + std::string(projectPackageExtension));
+    if (!location) return;
+    const fs::path packageURL = withPackageExtension(*location);
+    createPackageFolder(packageURL);
+
+    if (const std::optional<fs::path> recording = state.recordingURL()) {
+        const fs::path destination = packageURL / recordingFileName;
+        linkReplacing(*recording, destination, "Could not link " + intoPackage(*recording, packageURL));
+        if (state.metadata() && state.metadata()->hasWebcam) {
+            // The webcam movie is optional to the editor: a failure here does not fail the save.
+            const fs::path webcam = recording->parent_path() / webcamFileName;
+            try {
+                linkReplacing(webcam, packageURL / webcamFileName, "Could not link the webcam movie");
+            } catch (const FileError&) {
+            }
+        }
+        state.setRecordingURL(destination);
+    }
+
+    copyCustomImage(state, packageURL, ImageCopy::required);
+    writeProjectJson(state, packageURL, ImageCopy::whenAvailable);
+    state.setProjectURL(packageURL);
+}
+
+} // namespace tamrix
