@@ -3,6 +3,7 @@
 #include "model/BackgroundSettings.h"
 #include "model/CursorPosition.h"
 #include "model/WebcamPosition.h"
+#include "render/RectF.h"
 
 #include <optional>
 #include <vector>
@@ -24,18 +25,11 @@ struct InsetGeometry {
 InsetGeometry insetGeometry(const BackgroundSettings& settings, float sourceWidth, float sourceHeight,
                             float outputWidth, float outputHeight);
 
-// A rectangle in output pixels with its origin at the bottom-left corner of the output.
-struct BottomUpRect {
-    double x = 0, y = 0, width = 0, height = 0;
-
-    friend bool operator==(const BottomUpRect&, const BottomUpRect&) = default;
-};
-
 // The webcam square in its corner and the image's rectangle that covers it, keeping the image's
-// aspect and centred on the square.
+// aspect and centred on the square; both with their origin at the output's bottom-left corner.
 struct WebcamPlacement {
-    BottomUpRect rect;
-    BottomUpRect drawRect;
+    RectF rect;
+    RectF drawRect;
     double cornerRadius = 0;
 };
 
