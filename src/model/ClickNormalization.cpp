@@ -8,8 +8,8 @@ namespace tamrix {
 
 namespace {
 
-// Rounding in the overlap step may leave two shortened zooms overlapping by an ulp; overlaps
-// this small are not shortened again, which keeps the operation idempotent.
+// Differences this small are rounding: two shortened zooms that overlap by an ulp are not
+// shortened again, which keeps the operation idempotent.
 constexpr double overlapTolerance = 1e-9;
 
 // The larger operand; a NaN operand is ignored.
@@ -42,21 +42,22 @@ void clampOffsets(std::vector<ClickEvent>& clicks, double duration) {
     }
 }
 
-// One run [first, last] of two or more clicks becomes one zoom led by its first click. The
-// leader reaches to cover its followers but never ends earlier than it already does: a
-// re-normalised list keeps the lengths that its zooms were given. Followers that are already
-// collapsed were folded before and only count when the leader has no zoom of its own yet.
+// One run [first, last] of two or more clicks becomes one zoom led by its first click, reaching
+// to the end of the run's last click. Followers that are already collapsed were folded before
+// and count only when the leader has no zoom of its own yet; and the leader never ends earlier
+// than it already does. So a re-normalised list keeps the lengths its zooms were given.
 void foldRun(std::vector<ClickEvent>& clicks, std::size_t first, std::size_t last, double duration) {
     ClickEvent& leader = clicks[first];
     const bool leaderHasZoom = isActive(leader);
     std::optional<double> reach;
-    for (std::size_t k = first + 1; k <= last; ++k) {
+    for (std::size_t k = last; k > first && !reach; --k) {
         const ClickEvent& follower = clicks[k];
-        if (leaderHasZoom && !isActive(follower)) continue;
-        const double end = follower.timestamp + follower.endOffset - leader.timestamp;
-        reach = reach ? maxIgnoringNaN(*reach, end) : end;
+        if (!leaderHasZoom || isActive(follower))
+            reach = follower.timestamp + follower.endOffset - leader.timestamp;
     }
-    const double end = reach ? maxIgnoringNaN(leader.endOffset, *reach) : leader.endOffset;
+    // For fresh clicks the reach is never shorter than the clamped end, up to rounding: the
+    // tolerance keeps their result exactly the reach.
+    const double end = reach && !(leader.endOffset - *reach > overlapTolerance) ? *reach : leader.endOffset;
     leader.endOffset = minPreferringFirst(end, duration - leader.timestamp);
     for (std::size_t k = first + 1; k <= last; ++k) {
         clicks[k].startOffset = minimumZoomOffset;
@@ -85,7 +86,9 @@ void separate(ClickEvent& a, ClickEvent& b) {
     const double ratio = gap / need;
     const double scaledEnd = a.endOffset * ratio;
     const double scaledStart = ratio * b.startOffset;
-    double end = maxIgnoringNaN(scaledEnd, minimumZoomOffset);
+    // An end already below the minimum belongs to a chain that reaches the end of the video;
+    // shortening must not lengthen it past that.
+    double end = a.endOffset < minimumZoomOffset ? a.endOffset : maxIgnoringNaN(scaledEnd, minimumZoomOffset);
     double start = maxIgnoringNaN(scaledStart, minimumZoomOffset);
     // Where one side stops at the minimum, the other gives up the rest, so the two zooms meet
     // instead of still overlapping.

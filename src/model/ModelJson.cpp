@@ -12,20 +12,6 @@ std::string member(const std::string& path, const char* key) {
     return path.empty() ? key : path + "." + key;
 }
 
-template <typename T> OrderedJson arrayJson(const std::vector<T>& values, const std::string& path) {
-    OrderedJson array = OrderedJson::array();
-    for (std::size_t i = 0; i < values.size(); ++i)
-        array.push_back(toJson(values[i], path + "[" + std::to_string(i) + "]"));
-    return array;
-}
-
-template <typename Read> auto readArray(const JsonReader& reader, Read read) {
-    std::vector<decltype(read(reader))> values;
-    for (const JsonReader& element : reader.elements())
-        values.push_back(read(element));
-    return values;
-}
-
 bool lenientBool(const JsonReader& reader, const char* key) {
     const std::optional<JsonReader> value = reader.optional(key);
     return value && value->isBool() ? value->asBool() : false;
@@ -91,8 +77,8 @@ OrderedJson toJson(const RecordingMetadata& metadata, const std::string& path) {
         {"displayID", metadata.displayID},
         {"frameRate", metadata.frameRate},
         {"displayScaleFactor", finiteNumber(metadata.displayScaleFactor, member(path, "displayScaleFactor"))},
-        {"cursorPositions", arrayJson(metadata.cursorPositions, member(path, "cursorPositions"))},
-        {"clickEvents", arrayJson(metadata.clickEvents, member(path, "clickEvents"))},
+        {"cursorPositions", toJsonArray(metadata.cursorPositions, member(path, "cursorPositions"))},
+        {"clickEvents", toJsonArray(metadata.clickEvents, member(path, "clickEvents"))},
         {"hasSystemAudio", metadata.hasSystemAudio},
         {"hasMicrophoneAudio", metadata.hasMicrophoneAudio},
         {"hasWebcam", metadata.hasWebcam}};
@@ -164,8 +150,8 @@ RecordingMetadata readRecordingMetadata(const JsonReader& reader) {
     metadata.displayID = reader.required("displayID").asUInt32();
     metadata.frameRate = reader.required("frameRate").asInt64();
     metadata.displayScaleFactor = reader.required("displayScaleFactor").asDouble();
-    metadata.cursorPositions = readArray(reader.required("cursorPositions"), readCursorPosition);
-    metadata.clickEvents = readArray(reader.required("clickEvents"), readClickEvent);
+    metadata.cursorPositions = readJsonArray(reader.required("cursorPositions"), readCursorPosition);
+    metadata.clickEvents = readJsonArray(reader.required("clickEvents"), readClickEvent);
     metadata.hasSystemAudio = lenientBool(reader, "hasSystemAudio");
     metadata.hasMicrophoneAudio = lenientBool(reader, "hasMicrophoneAudio");
     metadata.hasWebcam = lenientBool(reader, "hasWebcam");

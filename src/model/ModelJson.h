@@ -48,4 +48,18 @@ WebcamPosition readWebcamPosition(const JsonReader& reader);
 // The JSON number of a double; a number that is not finite is an encoding error.
 double finiteNumber(double value, const std::string& path);
 
+template <typename T> OrderedJson toJsonArray(const std::vector<T>& values, const std::string& path) {
+    OrderedJson array = OrderedJson::array();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        array.push_back(toJson(values[i], path + "[" + std::to_string(i) + "]"));
+    return array;
+}
+
+template <typename Read> auto readJsonArray(const JsonReader& reader, Read read) {
+    std::vector<decltype(read(reader))> values;
+    for (const JsonReader& element : reader.elements())
+        values.push_back(read(element));
+    return values;
+}
+
 } // namespace tamrix

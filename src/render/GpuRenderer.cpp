@@ -87,7 +87,8 @@ gpu::Program GpuRenderer::makePipeline(const ShaderLibrary& shaders, const char*
     const auto fragment = shaders.source(fragmentName);
     if (!vertex) throw gpu::GpuError("Shader function vertex_passthrough is missing");
     if (!fragment) throw gpu::GpuError(std::string("Shader function ") + fragmentName + " is missing");
-    gpu::Program program = gpu::Program::link(fragmentName, *vertex, *fragment);
+    gpu::Program program =
+        gpu::Program::link(std::string("vertex_passthrough + ") + fragmentName, *vertex, *fragment);
     program.bindSampler("image", 0);
     program.bindUniformBlock("FragmentUniforms", kUniformBinding);
     return program;

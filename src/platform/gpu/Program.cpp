@@ -24,6 +24,7 @@ std::string programLog(GLuint program) {
 }
 
 ShaderHandle compile(GLenum stage, std::string_view name, std::string_view source) {
+    const std::string stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
     ShaderHandle shader(glCreateShader(stage));
     if (!shader) throw GpuError("glCreateShader failed for " + std::string(name));
     const char* text = source.data();
@@ -33,7 +34,8 @@ ShaderHandle compile(GLenum stage, std::string_view name, std::string_view sourc
     GLint ok = GL_FALSE;
     glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE)
-        throw GpuError("Shader " + std::string(name) + " does not compile: " + shaderLog(shader.id()));
+        throw GpuError("The " + stageName + " shader of " + std::string(name) +
+                       " does not compile: " + shaderLog(shader.id()));
     return shader;
 }
 

@@ -32,6 +32,7 @@ class Composition final : public Asset {
     // The end of the longest track.
     Time duration() const override;
     std::vector<AssetTrack> tracks() const override;
+    using Asset::tracks;
     std::vector<CompositionSegment> segments(int32_t trackID) const override;
 
   private:

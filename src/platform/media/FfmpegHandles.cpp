@@ -2,7 +2,14 @@
 
 #include "platform/media/MediaError.h"
 
+#include <mutex>
+
 namespace media {
+
+void initializeFfmpeg() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_WARNING); });
+}
 
 FramePtr makeFrame() {
     FramePtr frame(av_frame_alloc());

@@ -67,6 +67,9 @@ struct AudioFifoDeleter {
 };
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 
+// Sets up FFmpeg for this layer once: only warnings and errors reach the log.
+void initializeFfmpeg();
+
 // Allocators that throw MediaError when FFmpeg is out of memory.
 FramePtr makeFrame();
 PacketPtr makePacket();

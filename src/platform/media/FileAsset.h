@@ -21,6 +21,7 @@ class FileAsset final : public Asset, public std::enable_shared_from_this<FileAs
 
     Time duration() const override { return duration_; }
     std::vector<AssetTrack> tracks() const override { return tracks_; }
+    using Asset::tracks;
     // One segment per track: the file's own timeline from zero to the asset's duration.
     std::vector<CompositionSegment> segments(int32_t trackID) const override;
 

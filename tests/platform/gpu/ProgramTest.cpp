@@ -39,7 +39,7 @@ TEST_F(ProgramTest, CompileAndLinkErrorsNameTheProgramAndCarryTheLog) {
         gpu::Program::link("broken_fragment", kVertex, "#version 300 es\nvoid main() { oops; }\n");
         FAIL() << "a broken shader linked";
     } catch (const gpu::GpuError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("broken_fragment does not compile"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("fragment shader of broken_fragment does not compile"));
         EXPECT_THAT(e.what(), ::testing::HasSubstr("oops"));
     }
     // Each stage compiles on its own, but the fragment stage reads an output the vertex stage lacks.

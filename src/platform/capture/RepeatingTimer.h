@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/capture/FileDescriptor.h"
+#include "platform/capture/WakeEvent.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace capture {
+
+// Calls a function on a thread of its own, at once and then every interval, on CLOCK_MONOTONIC
+// (a timerfd: no slack, ticks stay on the grid of the first one). Ticks missed while a slow tick ran
+// are not made up.
+class RepeatingTimer {
+  public:
+    // The thread's name is cut to the kernel's 15 characters, keeping the end.
+    RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval, std::function<void()> tick);
+    // Must not run on the timer's own thread.
+    ~RepeatingTimer();
+    RepeatingTimer(const RepeatingTimer&) = delete;
+    RepeatingTimer& operator=(const RepeatingTimer&) = delete;
+
+    // Waits for a running tick; none follows. Called from a tick, it ends the ticks without waiting.
+    void stop();
+
+  private:
+    void run();
+
+    std::chrono::nanoseconds interval_;
+    std::function<void()> tick_;
+    FileDescriptor timer_;
+    WakeEvent wake_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Names a thread after the last 15 characters of a label, the most telling part of "com.tamrix.*".
+void nameThread(std::thread& thread, const std::string& label);
+
+} // namespace capture

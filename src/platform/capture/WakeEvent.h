@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/capture/FileDescriptor.h"
+
+namespace capture {
+
+// An eventfd that a worker thread polls beside its own descriptor, so that another thread can wake it
+// to stop.
+class WakeEvent {
+  public:
+    WakeEvent(); // throws CaptureError
+    void notify();
+    int fd() const { return fd_.get(); }
+
+  private:
+    FileDescriptor fd_;
+};
+
+} // namespace capture

@@ -1,0 +1,148 @@
+#include "platform/media/Muxer.h"
+
+#include "platform/media/MediaError.h"
+
+#include <pthread.h>
+
+namespace media {
+namespace {
+
+// Enough for a few frames of every stream at once; packets are small next to pictures.
+constexpr size_t kQueueCapacity = 256;
+
+const char* muxerName(FileType type) {
+    return type == FileType::mpeg4 ? "mp4" : "mov";
+}
+
+} // namespace
+
+Muxer::Muxer(std::filesystem::path path, FileType type) : path_(std::move(path)) {
+    AVFormatContext* created = nullptr;
+    int result = avformat_alloc_output_context2(&created, nullptr, muxerName(type), path_.c_str());
+    if (result < 0 || !created) throw MediaError(describe("set up", result));
+    format_.reset(created);
+}
+
+Muxer::~Muxer() {
+    abort();
+}
+
+std::string Muxer::describe(const char* action, int error) const {
+    return std::string("Cannot ") + action + " " + path_.string() + ": " + ffmpegErrorText(error);
+}
+
+bool Muxer::needsGlobalHeader() const {
+    return format_->oformat->flags & AVFMT_GLOBALHEADER;
+}
+
+int Muxer::addStream(const AVCodecContext& codec) {
+    AVStream* stream = avformat_new_stream(format_.get(), nullptr);
+    if (!stream) throw MediaError(describe("add a track to", AVERROR(ENOMEM)));
+    int result = avcodec_parameters_from_context(stream->codecpar, &codec);
+    if (result < 0) throw MediaError(describe("add a track to", result));
+    stream->time_base = codec.time_base;
+    if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.framerate.num > 0)
+        stream->avg_frame_rate = codec.framerate;
+    return stream->index;
+}
+
+void Muxer::open(FailureHandler onFailure) {
+    onFailure_ = std::move(onFailure);
+    int result = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) throw MediaError(describe("create", result));
+    result = avformat_write_header(format_.get(), nullptr);
+    if (result < 0) {
+        closeFile();
+        throw MediaError(describe("write", result));
+    }
+    thread_ = std::thread([this] { run(); });
+    pthread_setname_np(thread_.native_handle(), "tamrix.muxer");
+}
+
+bool Muxer::write(int stream, PacketPtr packet, AVRational timeBase) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || queue_.size() < kQueueCapacity; });
+    if (closed_) return false;
+    queue_.push_back(Queued{stream, std::move(packet), timeBase});
+    changed_.notify_all();
+    return true;
+}
+
+void Muxer::run() {
+    for (;;) {
+        Queued queued;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            queued = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+        }
+        writeOne(queued);
+    }
+}
+
+void Muxer::writeOne(Queued& queued) {
+    AVStream* stream = format_->streams[queued.stream];
+    queued.packet->stream_index = queued.stream;
+    av_packet_rescale_ts(queued.packet.get(), queued.timeBase, stream->time_base);
+    int result = av_interleaved_write_frame(format_.get(), queued.packet.get());
+    if (result >= 0) return;
+
+    std::string reason = describe("write", result);
+    {
+        std::lock_guard lock(mutex_);
+        if (error_) return;
+        error_ = reason;
+        // Nothing more is written; waiting encoders are let go.
+        closed_ = true;
+        queue_.clear();
+        changed_.notify_all();
+    }
+    if (onFailure_) onFailure_(reason);
+}
+
+void Muxer::stopThread(bool discard) {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        if (discard) queue_.clear();
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::optional<std::string> Muxer::finish() {
+    stopThread(false);
+    std::optional<std::string> failure;
+    {
+        std::lock_guard lock(mutex_);
+        failure = error_;
+    }
+    if (!format_->pb) return failure;
+    if (!failure) {
+        int result = av_write_trailer(format_.get());
+        if (result < 0) failure = describe("finish", result);
+    }
+    std::optional<std::string> closing = closeFile();
+    return failure ? failure : closing;
+}
+
+void Muxer::abort() {
+    stopThread(true);
+    if (format_ && format_->pb) closeFile();
+}
+
+std::optional<std::string> Muxer::closeFile() {
+    AVIOContext* pb = format_->pb;
+    avio_flush(pb);
+    // The flush reports a full disk only through the context.
+    int pending = pb->error;
+    int closed = avio_closep(&format_->pb);
+    if (pending < 0) return describe("write", pending);
+    if (closed < 0) return describe("close", closed);
+    return std::nullopt;
+}
+
+} // namespace media

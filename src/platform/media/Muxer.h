@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/media/FfmpegHandles.h"
+#include "platform/media/FileType.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace media {
+
+// Writes the packets of all streams into one movie file, interleaved, on a thread of its own.
+// The encoders hand packets over through a small bounded queue; a slow disk therefore slows them down
+// instead of filling memory.
+class Muxer {
+  public:
+    // Called once, from the muxing thread, with the reason when a write fails.
+    using FailureHandler = std::function<void(const std::string&)>;
+
+    Muxer(std::filesystem::path path, FileType type);
+    ~Muxer();
+    Muxer(const Muxer&) = delete;
+    Muxer& operator=(const Muxer&) = delete;
+
+    bool needsGlobalHeader() const;
+    // Before open: a stream with the encoder's parameters; returns its index.
+    int addStream(const AVCodecContext& codec);
+    // Creates the file and writes the header; throws MediaError with the system's reason.
+    void open(FailureHandler onFailure);
+    // Blocks while the queue is full. False once the muxer failed or stopped: the packet is dropped.
+    bool write(int stream, PacketPtr packet, AVRational timeBase);
+    // Writes what is queued and the index, and closes the file. Returns the reason when any of it failed.
+    std::optional<std::string> finish();
+    // Stops at once and closes the file as it is.
+    void abort();
+
+  private:
+    struct Queued {
+        int stream;
+        PacketPtr packet;
+        AVRational timeBase;
+    };
+
+    void run();
+    void writeOne(Queued& queued);
+    void stopThread(bool discard);
+    std::optional<std::string> closeFile();
+    std::string describe(const char* action, int error) const;
+
+    std::filesystem::path path_;
+    OutputFormatContextPtr format_;
+    FailureHandler onFailure_;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Queued> queue_;
+    bool closed_ = false;              // no more packets are taken
+    std::optional<std::string> error_; // the first failure
+};
+
+} // namespace media

@@ -1,0 +1,232 @@
+#include "platform/media/WriterInput.h"
+
+#include "platform/media/AudioEncoder.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/Muxer.h"
+#include "platform/media/SerialQueue.h"
+#include "platform/media/VideoEncoder.h"
+
+#include <pthread.h>
+
+namespace media {
+namespace {
+
+// Queue lengths: a live source rides out short encoder stalls (like the capture's own 8-surface
+// depth); a file source only needs enough to overlap reading with encoding.
+size_t capacityFor(MediaType type, bool realTime) {
+    if (type == MediaType::video) return realTime ? 8 : 4;
+    return realTime ? 64 : 16;
+}
+
+constexpr int kMaxSide = 16384;
+
+} // namespace
+
+std::shared_ptr<WriterInput> WriterInput::makeVideo(VideoSettings settings) {
+    return std::shared_ptr<WriterInput>(new WriterInput(MediaType::video, settings, AudioSettings{}));
+}
+
+std::shared_ptr<WriterInput> WriterInput::makeAudio(AudioSettings settings) {
+    return std::shared_ptr<WriterInput>(new WriterInput(MediaType::audio, VideoSettings{}, settings));
+}
+
+WriterInput::WriterInput(MediaType type, VideoSettings video, AudioSettings audio)
+    : mediaType_(type), videoSettings_(video), audioSettings_(audio) {}
+
+WriterInput::~WriterInput() {
+    {
+        std::lock_guard lock(mutex_);
+        aborted_ = true;
+    }
+    changed_.notify_all();
+    join();
+}
+
+void WriterInput::setExpectsMediaDataInRealTime(bool realTime) {
+    std::lock_guard lock(mutex_);
+    if (!attached_) realTime_ = realTime;
+}
+
+bool WriterInput::isValid() const {
+    if (mediaType_ == MediaType::video) {
+        const VideoSettings& v = videoSettings_;
+        // 4:2:0 pictures need even sides.
+        return v.width > 0 && v.height > 0 && v.width % 2 == 0 && v.height % 2 == 0 && v.width <= kMaxSide &&
+               v.height <= kMaxSide && v.averageBitRate > 0;
+    }
+    const AudioSettings& a = audioSettings_;
+    return a.sampleRate >= 8000 && a.sampleRate <= 96000 && a.channels >= 1 && a.channels <= 8 &&
+           a.bitRate > 0;
+}
+
+bool WriterInput::accepts(const SampleBuffer& sample) const {
+    if (!sample.presentationTime.isValid()) return false;
+    if (mediaType_ == MediaType::video) return sample.video != nullptr;
+    const AudioBuffer* audio = sample.audio.get();
+    return audio && audio->sampleRate > 0 && audio->channels > 0 && audio->channels <= 64 &&
+           audio->samples.size() % static_cast<size_t>(audio->channels) == 0;
+}
+
+bool WriterInput::readyLocked() const {
+    return started_ && !finished_ && (aborted_ || queue_.size() < capacity_);
+}
+
+bool WriterInput::isReadyForMoreMediaData() const {
+    std::lock_guard lock(mutex_);
+    return readyLocked();
+}
+
+bool WriterInput::append(const SampleBuffer& sample) {
+    if (!accepts(sample)) return false;
+    std::unique_lock lock(mutex_);
+    if (!started_ || finished_ || aborted_) return false;
+    if (queue_.size() >= capacity_) {
+        if (realTime_) return false;
+        changed_.wait(lock, [&] { return finished_ || aborted_ || queue_.size() < capacity_; });
+        if (finished_ || aborted_) return false;
+    }
+    queue_.push_back(sample);
+    changed_.notify_all();
+    return true;
+}
+
+void WriterInput::requestMediaDataWhenReady(SerialQueue& queue, std::function<void()> block) {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    pump_ = Pump{&queue, std::make_shared<std::function<void()>>(std::move(block)), false};
+    schedulePumpLocked();
+}
+
+void WriterInput::schedulePumpLocked() {
+    if (!pump_ || pump_->scheduled || !readyLocked()) return;
+    pump_->scheduled = true;
+    pump_->queue->async([self = shared_from_this()] { self->runPump(); });
+}
+
+void WriterInput::runPump() {
+    std::shared_ptr<std::function<void()>> block;
+    std::optional<Pump> released; // let go outside the lock: the block may hold anything
+    {
+        std::lock_guard lock(mutex_);
+        if (!pump_) return;
+        if (finished_) {
+            released.swap(pump_);
+            return;
+        }
+        block = pump_->block;
+    }
+    (*block)();
+    std::lock_guard lock(mutex_);
+    if (!pump_) return;
+    pump_->scheduled = false;
+    if (finished_)
+        released.swap(pump_);
+    else
+        schedulePumpLocked(); // still ready: again; otherwise the encoder calls when there is room
+}
+
+void WriterInput::markAsFinished() {
+    std::optional<Pump> released;
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        if (pump_ && !pump_->scheduled) released.swap(pump_);
+    }
+    changed_.notify_all();
+}
+
+void WriterInput::attach() {
+    std::lock_guard lock(mutex_);
+    attached_ = true;
+    capacity_ = capacityFor(mediaType_, realTime_);
+}
+
+bool WriterInput::attached() const {
+    std::lock_guard lock(mutex_);
+    return attached_;
+}
+
+void WriterInput::prepare(Muxer& muxer) {
+    bool globalHeader = muxer.needsGlobalHeader();
+    if (mediaType_ == MediaType::video)
+        encoder_ = std::make_unique<VideoEncoder>(videoSettings_, realTime_, globalHeader);
+    else
+        encoder_ = std::make_unique<AudioEncoder>(audioSettings_, globalHeader);
+    stream_ = muxer.addStream(encoder_->context());
+}
+
+void WriterInput::start(Muxer& muxer, FailureHandler onFailure) {
+    onFailure_ = std::move(onFailure);
+    thread_ = std::thread([this, &muxer] { encodeLoop(muxer); });
+    pthread_setname_np(thread_.native_handle(),
+                       mediaType_ == MediaType::video ? "tamrix.venc" : "tamrix.aenc");
+    std::lock_guard lock(mutex_);
+    started_ = true;
+    schedulePumpLocked();
+}
+
+void WriterInput::beginSession(Time start) {
+    {
+        std::lock_guard lock(mutex_);
+        sessionStart_ = start;
+    }
+    changed_.notify_all();
+}
+
+void WriterInput::abort() {
+    {
+        std::lock_guard lock(mutex_);
+        aborted_ = true;
+        queue_.clear();
+        schedulePumpLocked();
+    }
+    changed_.notify_all();
+}
+
+void WriterInput::join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void WriterInput::encodeLoop(Muxer& muxer) {
+    std::optional<Time> sessionStart;
+    for (;;) {
+        SampleBuffer sample;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] {
+                return aborted_ || (sessionStart_ && !queue_.empty()) ||
+                       (finished_ && (queue_.empty() || !sessionStart_));
+            });
+            if (aborted_) return;
+            sessionStart = sessionStart_;
+            if (queue_.empty() || !sessionStart) break;
+            sample = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+            schedulePumpLocked();
+        }
+        if (!encodeOne(*encoder_, muxer, sample, *sessionStart)) return;
+    }
+    if (!sessionStart) return; // nothing was ever encoded
+    AVRational timeBase = encoder_->context().time_base;
+    try {
+        encoder_->flush([&](PacketPtr packet) { return muxer.write(stream_, std::move(packet), timeBase); });
+    } catch (const MediaError& error) {
+        onFailure_(error.what());
+    }
+}
+
+bool WriterInput::encodeOne(SampleEncoder& encoder, Muxer& muxer, const SampleBuffer& sample,
+                            Time sessionStart) {
+    AVRational timeBase = encoder.context().time_base;
+    try {
+        return encoder.encode(sample, sample.presentationTime - sessionStart, [&](PacketPtr packet) {
+            return muxer.write(stream_, std::move(packet), timeBase);
+        });
+    } catch (const MediaError& error) {
+        onFailure_(error.what());
+        return false;
+    }
+}
+
+} // namespace media

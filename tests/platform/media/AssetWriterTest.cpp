@@ -1,0 +1,128 @@
+#include "platform/media/AssetWriter.h"
+
+#include "MovieProbe.h"
+#include "TestSignals.h"
+#include "WriterTestSupport.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/PixelBuffer.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace media {
+namespace {
+
+using namespace test;
+
+class AssetWriterTest : public test::TempDirTest {};
+
+struct ContainerCase {
+    const char* name;
+    FileType type;
+    bool realTime;
+    const char* brand;
+};
+
+class AssetWriterContainerTest : public AssetWriterTest,
+                                 public ::testing::WithParamInterface<ContainerCase> {};
+
+// One second of a moving pattern with a stereo tone given at 44.1 kHz interleaved: the movie must hold
+// exactly what was asked for.
+TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
+    const ContainerCase& c = GetParam();
+    auto path = file(c.name);
+    AssetWriter writer(path);
+    EXPECT_EQ(writer.fileType(), c.type);
+    auto video = makeVideoInput(320, 240, 1'000'000, c.realTime);
+    auto audio = makeAudioInput(2, 128000, c.realTime);
+    ASSERT_TRUE(writer.canAdd(*video));
+    writer.add(video);
+    writer.add(audio);
+    ASSERT_TRUE(writer.startWriting()) << writer.error().value_or("");
+    EXPECT_EQ(writer.status(), WriterStatus::writing);
+    writer.startSession(kHostStart);
+
+    PixelBufferPool pool(320, 240);
+    constexpr int kFrames = 30;
+    constexpr int kBlock = 441; // 10 ms
+    for (int i = 0; i < kFrames; ++i) {
+        while (!video->isReadyForMoreMediaData())
+            std::this_thread::yield();
+        EXPECT_TRUE(video->append(videoSample(pool, i, 30)));
+    }
+    for (int block = 0; block < 100; ++block) {
+        while (!audio->isReadyForMoreMediaData())
+            std::this_thread::yield();
+        auto tone = test::makeTone(440, 44100, 2, false, block * kBlock, kBlock);
+        EXPECT_TRUE(audio->append(audioSample(kHostStart + Time{block * kBlock, 44100}, tone)));
+    }
+    video->markAsFinished();
+    audio->markAsFinished();
+    finishAndWait(writer);
+    ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
+    EXPECT_FALSE(writer.error());
+
+    auto probe = probeMovie(path);
+    ASSERT_FALSE(probe.is_null());
+    EXPECT_EQ(probe["format"]["tags"].value("major_brand", ""), c.brand);
+    auto v = streamOfType(probe, "video");
+    ASSERT_FALSE(v.is_null());
+    EXPECT_EQ(v["codec_name"], "h264");
+    EXPECT_EQ(v["profile"], "High");
+    EXPECT_EQ(v["width"], 320);
+    EXPECT_EQ(v["height"], 240);
+    EXPECT_EQ(v["pix_fmt"], "yuv420p");
+    EXPECT_EQ(v.value("color_space", ""), "bt709");
+    EXPECT_EQ(v["nb_read_frames"], std::to_string(kFrames));
+    EXPECT_NEAR(number(v, "duration"), 1.0, 0.001);
+    EXPECT_EQ(v["r_frame_rate"], "30/1");
+    auto a = streamOfType(probe, "audio");
+    ASSERT_FALSE(a.is_null());
+    EXPECT_EQ(a["codec_name"], "aac");
+    EXPECT_EQ(a["profile"], "LC");
+    EXPECT_EQ(a["sample_rate"], "48000");
+    EXPECT_EQ(a["channels"], 2);
+    EXPECT_NEAR(number(a, "duration"), 1.0, 0.03);
+    EXPECT_NEAR(number(probe["format"], "duration"), 1.0, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, AssetWriterContainerTest,
+                         ::testing::Values(ContainerCase{"movie.mov", FileType::quickTimeMovie, true, "qt  "},
+                                           ContainerCase{"movie.mp4", FileType::mpeg4, false, "isom"}),
+                         [](const auto& info) {
+                             return info.param.realTime ? "QuickTimeRealTime" : "Mpeg4";
+                         });
+
+// Noise cannot be compressed below the asked rate, so the rate controller's average shows. The clip is
+// long enough (10 s) for its start-up overshoot to even out.
+TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
+    auto path = file("noise.mp4");
+    AssetWriter writer(path);
+    // Real-time settings: the fast path must honour the rate too (and skips the slow trellis search).
+    auto video = makeVideoInput(160, 120, 2'000'000, true);
+    auto audio = makeAudioInput(2, 128000, true);
+    writer.add(video);
+    writer.add(audio);
+    ASSERT_TRUE(writer.startWriting());
+    writer.startSession(kHostStart);
+    PixelBufferPool pool(160, 120);
+    for (int i = 0; i < 300; ++i) {
+        PixelBufferRef frame = pool.acquire();
+        test::fillNoise(*frame, static_cast<uint32_t>(i + 1));
+        ASSERT_TRUE(appendWhenReady(*video, SampleBuffer::makeVideo(frame, frameTime(i, 30))));
+    }
+    for (int block = 0; block < 100; ++block) {
+        auto noise = test::makeAudioNoise(48000, 2, 4800, static_cast<uint32_t>(block + 1));
+        ASSERT_TRUE(appendWhenReady(*audio, audioSample(kHostStart + Time{block * 4800, 48000}, noise)));
+    }
+    finishAndWait(writer); // finishing marks the inputs finished
+    ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
+
+    auto probe = probeMovie(path);
+    EXPECT_NEAR(number(streamOfType(probe, "video"), "bit_rate"), 2'000'000, 2'000'000 * 0.15);
+    EXPECT_NEAR(number(streamOfType(probe, "audio"), "bit_rate"), 128000, 128000 * 0.15);
+}
+
+} // namespace
+} // namespace media
