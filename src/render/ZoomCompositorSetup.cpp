@@ -1,5 +1,6 @@
 #include "render/ZoomCompositorSetup.h"
 
+#include "render/GpuRenderer.h"
 #include "render/ZoomCompositor.h"
 
 namespace tamrix {

@@ -5,7 +5,6 @@
 #include "model/CursorPosition.h"
 #include "model/WebcamPosition.h"
 #include "platform/media/VideoCompositor.h"
-#include "render/GpuRenderer.h"
 #include "render/ZoomAnimator.h"
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 namespace tamrix {
 
+class GpuRenderer;
 // What the preview and the exporters give the compositor that the media layer made for them.
 // Clicks and cursor samples are in points, as recorded.
 struct ZoomCompositorSetup {
