@@ -43,9 +43,10 @@ void clampOffsets(std::vector<ClickEvent>& clicks, double duration) {
 }
 
 // One run [first, last] of two or more clicks becomes one zoom led by its first click, reaching
-// to the end of the run's last click. Followers that are already collapsed were folded before
-// and count only when the leader has no zoom of its own yet; and the leader never ends earlier
-// than it already does. So a re-normalised list keeps the lengths its zooms were given.
+// to the end of the run's last click. Followers already collapsed were folded by an earlier
+// pass and count only when the leader has no zoom of its own yet (its leader was deleted); and
+// the leader never ends earlier than it already does. So a re-normalised list keeps the lengths
+// its zooms were given.
 void foldRun(std::vector<ClickEvent>& clicks, std::size_t first, std::size_t last, double duration) {
     ClickEvent& leader = clicks[first];
     const bool leaderHasZoom = isActive(leader);

@@ -103,15 +103,12 @@ Uuid JsonReader::asUuid() const {
     return *uuid;
 }
 
-} // namespace tamrix
-
-namespace tamrix {
-
 nlohmann::json parseJsonDocument(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, or a number beyond the range of a double. Drop the library's
+        // "[json.exception.parse_error.101] " tag; the rest says what and where.
         std::string message = error.what();
         if (const auto end = message.find("] ");
             message.starts_with("[json.exception") && end != std::string::npos)

@@ -49,10 +49,6 @@ class JsonReader {
     std::string path_;
 };
 
-} // namespace tamrix
-
-namespace tamrix {
-
 // Parses a whole JSON document; a syntax error is a JsonDecodeError.
 nlohmann::json parseJsonDocument(std::string_view text);
 

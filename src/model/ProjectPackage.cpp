@@ -91,11 +91,10 @@ void copyCustomImage(const AppState& state, const fs::path& packageURL, ImageCop
     copyReplacing(image->url, destination, "Could not copy " + intoPackage(image->url, packageURL));
 }
 
-void writeProjectJson(const AppState& state, const fs::path& packageURL, ImageCopy imageCopy) {
+// "project.json" of the current state; nothing is written when this fails.
+std::string encodedProject(const AppState& state) {
     if (!state.metadata()) throw TamrixError::projectSaveFailed("No recording metadata available");
-    const std::string bytes = encodeProjectJson(makeProjectData(state));
-    copyCustomImage(state, packageURL, imageCopy);
-    writeFileReplacing(packageURL / projectFileName, bytes);
+    return encodeProjectJson(makeProjectData(state));
 }
 
 fs::path withPackageExtension(fs::path location) {
@@ -161,7 +160,9 @@ ProjectData makeProjectData(const AppState& state) {
 }
 
 void writeProjectFile(const AppState& state, const fs::path& packageURL) {
-    writeProjectJson(state, packageURL, ImageCopy::whenAvailable);
+    const std::string bytes = encodedProject(state);
+    copyCustomImage(state, packageURL, ImageCopy::whenAvailable);
+    writeFileReplacing(packageURL / projectFileName, bytes);
 }
 
 void saveProjectAs(AppState& state, ProjectFilePanels& panels) {
@@ -176,17 +177,20 @@ void saveProjectAs(AppState& state, ProjectFilePanels& panels) {
         linkReplacing(*recording, destination, "Could not link " + intoPackage(*recording, packageURL));
         if (state.metadata() && state.metadata()->hasWebcam) {
             // The webcam movie is optional to the editor: a failure here does not fail the save.
+            // A webcam movie left from an earlier project in this package must not stay either.
             const fs::path webcam = recording->parent_path() / webcamFileName;
             try {
                 linkReplacing(webcam, packageURL / webcamFileName, "Could not link the webcam movie");
             } catch (const FileError&) {
+                std::error_code ignored;
+                fs::remove(packageURL / webcamFileName, ignored);
             }
         }
         state.setRecordingURL(destination);
     }
 
     copyCustomImage(state, packageURL, ImageCopy::required);
-    writeProjectJson(state, packageURL, ImageCopy::whenAvailable);
+    writeFileReplacing(packageURL / projectFileName, encodedProject(state));
     state.setProjectURL(packageURL);
 }
 

@@ -8,20 +8,23 @@
 #include <QtDebug>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace tamrix {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
-              "premultiplied ARGB32 images and BGRA buffers share one byte order only on little-endian");
+              "ARGB32 images and BGRA buffers share one byte order only on little-endian");
 
 constexpr RgbaColor kDefaultFill{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr double kZoomThreshold = 1.001;
 constexpr GLuint kUniformBinding = 0;
 
+// Images go up with straight alpha, the form the source-alpha blend expects; premultiplied pixels
+// would be multiplied by their alpha a second time and come out too dark where they are translucent.
 gpu::Texture uploadImage(const QImage& image) {
-    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32);
     gpu::Texture texture = gpu::Texture::create(bgra.width(), bgra.height());
     texture.upload(bgra.constBits(), static_cast<int>(bgra.bytesPerLine()));
     return texture;
@@ -33,6 +36,47 @@ void uploadBuffer(std::optional<gpu::Texture>& texture, const media::PixelBuffer
         texture = gpu::Texture::create(buffer.width(), buffer.height());
     }
     texture->upload(buffer.data(), buffer.stride());
+}
+
+// Switches blending off for one draw when it is not needed.
+class BlendScope {
+  public:
+    explicit BlendScope(bool blend) : off_(!blend) {
+        if (off_) glDisable(GL_BLEND);
+    }
+    ~BlendScope() {
+        if (off_) glEnable(GL_BLEND);
+    }
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+  private:
+    bool off_;
+};
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+GpuRenderer::PixelRect opaqueBounds(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int first = 0;
+        while (first < argb.width() && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == argb.width()) continue;
+        int last = argb.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 bool usable(const media::PixelBufferRef& buffer) {
@@ -173,8 +217,14 @@ void GpuRenderer::applyPendingTextures() {
             qWarning("Image upload failed: %s", error.what());
         }
     };
-    if (background) replace(backgroundImageTexture_, *background);
-    if (shadow) replace(shadowTexture_, *shadow);
+    if (background) {
+        replace(backgroundImageTexture_, *background);
+        backgroundImageOpaque_ = !background->image.hasAlphaChannel();
+    }
+    if (shadow) {
+        replace(shadowTexture_, *shadow);
+        shadowBounds_ = opaqueBounds(shadow->image);
+    }
 }
 
 void GpuRenderer::uploadFrames(const RenderParams& p) {
@@ -240,6 +290,37 @@ bool GpuRenderer::render(const RenderParams& p) {
     }
 }
 
+GpuRenderer::PixelRect GpuRenderer::PixelRect::intersected(const PixelRect& other) const {
+    const int left = std::max(x, other.x);
+    const int top = std::max(y, other.y);
+    const int right = std::min(x + width, other.x + other.width);
+    const int bottom = std::min(y + height, other.y + other.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+GpuRenderer::ClipScope::ClipScope(GpuRenderer& renderer, const PixelRect& clip)
+    : renderer_(renderer), previous_(renderer.clip_) {
+    renderer_.clip_ = previous_ ? previous_->intersected(clip) : clip;
+    renderer_.applyClip();
+}
+
+GpuRenderer::ClipScope::~ClipScope() {
+    renderer_.clip_ = previous_;
+    renderer_.applyClip();
+}
+
+// Scissor boxes count rows from framebuffer row 0, which is the image's top row here, so the
+// top-left clip rectangle goes in unchanged.
+void GpuRenderer::applyClip() const {
+    if (!clip_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_->x, clip_->y, std::max(0, clip_->width), std::max(0, clip_->height));
+}
+
 void GpuRenderer::beginPass(const gpu::Framebuffer& target) const {
     target.bind();
     glClearColor(0, 0, 0, 1);
@@ -255,10 +336,6 @@ void GpuRenderer::renderBackground(const RenderParams& p, const gpu::Framebuffer
 
 void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     const SizeF size{p.canvasWidth, p.canvasHeight};
-    const gpu::Framebuffer& scene = sceneTarget(p.output->width(), p.output->height());
-    beginPass(scene);
-    drawSceneContents(p, size); // the cursor is magnified with the scene
-
     const double s = p.keyframe.scale;
     const double cropW = size.width / s;
     const double cropH = size.height / s;
@@ -266,6 +343,19 @@ void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     const double py = p.insetY + p.keyframe.centerY * p.insetH / p.source->height();
     const double originX = std::max(0.0, std::min(px - cropW / 2, size.width - cropW));
     const double originY = std::max(0.0, std::min(py - cropH / 2, size.height - cropH));
+
+    const gpu::Framebuffer& scene = sceneTarget(p.output->width(), p.output->height());
+    {
+        // The zoom reads the crop and, through linear filtering, one pixel around it; the rest of
+        // the scene is never seen, so it is not drawn.
+        const auto left = static_cast<int>(std::floor(originX)) - 1;
+        const auto top = static_cast<int>(std::floor(originY)) - 1;
+        const auto right = static_cast<int>(std::ceil(originX + cropW)) + 1;
+        const auto bottom = static_cast<int>(std::ceil(originY + cropH)) + 1;
+        const ClipScope clip(*this, {left, top, right - left, bottom - top});
+        beginPass(scene);
+        drawSceneContents(p, size); // the cursor is magnified with the scene
+    }
 
     beginPass(*outputTexture_);
     FragmentUniforms uniforms;
@@ -309,15 +399,21 @@ void GpuRenderer::renderPlain(const RenderParams& p) {
 
 void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
     drawBackground(p, target);
-    if (shadowTexture_)
+    if (shadowTexture_ && !shadowBounds_.empty()) {
+        // Only where the shadow has any alpha: the rest would blend in nothing.
+        const ClipScope clip(*this, shadowBounds_);
         draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+    }
     drawRoundedVideo(p, target);
     drawCursorInScene(p, target);
 }
 
 void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     const RectF full{0, 0, target.width, target.height};
+    // The background is the pass's first draw: when it is opaque, blending it over the clear colour
+    // gives exactly its own colour, so the blend (a large part of a software rasteriser's time) is skipped.
     if (backgroundImageTexture_) {
+        const BlendScope blend(!backgroundImageOpaque_);
         draw(*texturePipeline_, full, target, nullptr, &*backgroundImageTexture_); // stretched
         return;
     }
@@ -328,6 +424,7 @@ void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     uniforms.color[1] = fill.green;
     uniforms.color[2] = fill.red;
     uniforms.color[3] = fill.alpha;
+    const BlendScope blend(fill.alpha < 1.0f);
     draw(*solidColorPipeline_, full, target, &uniforms, nullptr);
 }
 

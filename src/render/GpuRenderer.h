@@ -92,7 +92,30 @@ class GpuRenderer {
     std::optional<ShadowCacheKey> shadowCacheKey() const;
     std::optional<QUrl> backgroundImageURL() const;
 
+    // A rectangle of whole pixels, top-left origin.
+    struct PixelRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        PixelRect intersected(const PixelRect& other) const;
+    };
+
   private:
+    // Limits drawing to a rectangle of the target for its lifetime, within any enclosing one.
+    class ClipScope {
+      public:
+        ClipScope(GpuRenderer& renderer, const PixelRect& clip);
+        ~ClipScope();
+        ClipScope(const ClipScope&) = delete;
+        ClipScope& operator=(const ClipScope&) = delete;
+
+      private:
+        GpuRenderer& renderer_;
+        std::optional<PixelRect> previous_;
+    };
+
     struct SizeF {
         double width = 0;
         double height = 0;
@@ -126,6 +149,7 @@ class GpuRenderer {
     void renderZoomed(const RenderParams& p);
     void renderPlain(const RenderParams& p);
     void beginPass(const gpu::Framebuffer& target) const;
+    void applyClip() const;
 
     void drawSceneContents(const RenderParams& p, SizeF target);
     void drawBackground(const RenderParams& p, SizeF target);
@@ -151,7 +175,10 @@ class GpuRenderer {
     gpu::Buffer uniformBuffer_;         // the FragmentUniforms of the current draw
 
     std::optional<gpu::Texture> shadowTexture_;
+    PixelRect shadowBounds_;        // where the shadow image has any alpha
+    std::optional<PixelRect> clip_; // the scissor of the draws under way
     std::optional<gpu::Texture> backgroundImageTexture_;
+    bool backgroundImageOpaque_ = false;
     std::optional<gpu::Framebuffer> sceneTexture_; // reused while the canvas size holds
     std::pair<int, int> sceneTextureSize_{0, 0};
     std::optional<gpu::Texture> cursorTexture_;

@@ -50,6 +50,7 @@ TEST_F(GpuRendererTest, ColourBackgroundFillsAroundTheInset) {
         {"red", RgbaColor{1, 0, 0, 1}, kRed},
         {"blue-green", RgbaColor{0, 0.5f, 1, 1}, Bgra{255, 128, 0, 255}},
         {"none: 0.15 grey", std::nullopt, Bgra{38, 38, 38, 255}},
+        {"half-transparent red, over the pass's black", RgbaColor{1, 0, 0, 0.5f}, Bgra{0, 0, 128, 255}},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,7 @@ TEST_F(GpuRendererTest, ShadowTextureChangesOnlyWithItsKey) {
 }
 
 TEST_F(GpuRendererTest, BackgroundImageIsStretchedAndKeyedByUrl) {
-    QImage quadrants(2, 2, QImage::Format_ARGB32_Premultiplied);
+    QImage quadrants(2, 2, QImage::Format_RGB32);
     quadrants.setPixel(0, 0, qRgb(255, 0, 0));
     quadrants.setPixel(1, 0, qRgb(0, 255, 0));
     quadrants.setPixel(0, 1, qRgb(0, 0, 255));
@@ -152,6 +153,13 @@ TEST_F(GpuRendererTest, BackgroundImageIsStretchedAndKeyedByUrl) {
     renderer_->updateBackgroundImage(first, black); // same URL: decoded once, kept
     renderOrFail(params);
     EXPECT_EQ(pixelAt(*params.output, 2, 2), kRed);
+
+    QImage translucent(2, 2, QImage::Format_ARGB32);
+    translucent.fill(qRgba(255, 255, 255, 128));
+    renderer_->updateBackgroundImage(QUrl::fromLocalFile("/backgrounds/translucent.png"), translucent);
+    renderOrFail(params);
+    EXPECT_TRUE(test::near(pixelAt(*params.output, 2, 2), Bgra{128, 128, 128, 255}, 1))
+        << "blended over the pass's black: " << pixelAt(*params.output, 2, 2);
 
     renderer_->updateBackgroundImage(QUrl::fromLocalFile("/backgrounds/missing.jpeg"), std::nullopt);
     renderOrFail(params);

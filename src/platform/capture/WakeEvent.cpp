@@ -19,3 +19,12 @@ void WakeEvent::notify() {
 }
 
 } // namespace capture
+
+namespace capture {
+
+void WakeEvent::clear() {
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t read = ::read(fd_.get(), &count, sizeof count);
+}
+
+} // namespace capture

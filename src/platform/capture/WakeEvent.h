@@ -10,6 +10,8 @@ class WakeEvent {
   public:
     WakeEvent(); // throws CaptureError
     void notify();
+    // Takes back earlier notifications, for a worker that starts again.
+    void clear();
     int fd() const { return fd_.get(); }
 
   private:

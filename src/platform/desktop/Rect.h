@@ -5,6 +5,13 @@
 
 namespace desktop {
 
+struct Point {
+    double x = 0;
+    double y = 0;
+
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 // A rectangle with its origin at the top-left, y growing downwards.
 struct Rect {
     double x = 0;
@@ -12,6 +19,7 @@ struct Rect {
     double width = 0;
     double height = 0;
 
+    Point origin() const { return Point{x, y}; }
     double maxX() const { return x + width; }
     double maxY() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }

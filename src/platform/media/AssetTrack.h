@@ -2,12 +2,11 @@
 
 #include "platform/media/Size.h"
 #include "platform/media/Time.h"
+#include "platform/media/WriterSettings.h" // MediaType
 
 #include <cstdint>
 
 namespace media {
-
-enum class MediaType { video, audio };
 
 // What a track of an asset holds. Video fields are zero for audio and the other way round.
 struct AssetTrack {

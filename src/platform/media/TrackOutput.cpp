@@ -4,7 +4,8 @@
 #include "platform/media/FrameConverter.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/StreamDecoder.h"
-#include "platform/media/TimeScaling.h"
+
+#include <optional>
 
 namespace media {
 namespace {
@@ -31,6 +32,8 @@ void TrackOutput::produce() {
         if (segment.targetRange.duration > Time::zero() && !produceSegment(segment)) return;
 }
 
+// Each frame lasts until the next one; files do not always say how long a frame is, so frames are
+// handed on one late.
 bool TrackOutput::produceSegment(const CompositionSegment& segment) {
     int stream = segment.source->streamIndex(segment.sourceTrackID);
     if (stream < 0)
@@ -40,19 +43,31 @@ bool TrackOutput::produceSegment(const CompositionSegment& segment) {
     if (segment.sourceRange.start > Time::zero()) decoder.seek(segment.sourceRange.start);
     FrameConverter converter;
     FramePtr frame = makeFrame();
+
+    struct Held {
+        Time time;
+        Time ownDuration;
+        PixelBufferRef buffer;
+    };
+    std::optional<Held> held;
+    auto handOn = [&](Time until) {
+        Time start = segment.targetTimeAt(held->time);
+        return emit(
+            SampleBuffer::makeVideo(std::move(held->buffer), start, segment.targetTimeAt(until) - start));
+    };
+
     while (!isStopping() && decoder.receive(*frame)) {
         Time t = decoder.frameTime(*frame);
         if (t < segment.sourceRange.start) continue;
         if (t >= segment.sourceRange.end()) break;
-        Time length = decoder.frameDuration(*frame);
-        if (length.isValid() && segment.sourceRange.duration != segment.targetRange.duration)
-            length = scaleTime(length, segment.targetRange.duration, segment.sourceRange.duration,
-                               commonTimescale(length.timescale, segment.targetRange.duration.timescale),
-                               Rounding::nearest);
-        if (!emit(SampleBuffer{segment.targetTimeAt(t), length, converter.convert(*frame), nullptr}))
-            return false;
+        if (held && !handOn(t)) return false;
+        held = Held{t, decoder.frameDuration(*frame), converter.convert(*frame)};
     }
-    return !isStopping();
+    if (isStopping()) return false;
+    if (!held) return true;
+    Time end = segment.sourceRange.end();
+    if (held->ownDuration.isValid()) end = std::min(end, held->time + held->ownDuration);
+    return handOn(end);
 }
 
 } // namespace media

@@ -9,6 +9,9 @@ namespace {
 // the time asked for. Each retry starts this much earlier again.
 const Time kSeekBackStep{1, 1, true};
 constexpr int kSeekTries = 4;
+// Jumping forward flushes the decoder's frames in flight, so it pays only when it skips a good stretch.
+// It also keeps clear of key frames indexed by decode time, a few frames off their presentation time.
+const Time kShortestJump{1, 1, true};
 
 } // namespace
 
@@ -44,10 +47,10 @@ bool VideoFrameCursor::needsRestart(Time time) const {
         bool servedByFirst = currentIsFirst_ && (!restartTime_.isValid() || time >= restartTime_);
         return !servedByFirst;
     }
-    // Far ahead: jump when a key frame lies between the frame in hand and the time.
+    // Far ahead: jump when a key frame lies well past the frame in hand, before the time.
     if (!hasNext_ || decoder_.frameTime(*next_) > time) return false;
     std::optional<Time> key = decoder_.keyFrameAtOrBefore(time);
-    return key && *key > decoder_.frameTime(*next_);
+    return key && *key > decoder_.frameTime(*next_) + kShortestJump;
 }
 
 PixelBufferRef VideoFrameCursor::frameAt(Time sourceTime) {

@@ -152,6 +152,7 @@ TEST(VideoCompositionOutput, BuildsOneFramePerFrameDurationFromTheMappedSourceFr
         {{{0, 1, 2}}, {1, 30, true}, 20},
         {{{0.5, 1, 1}, {0, 0.25, 0.5}}, {1, 12, true}, 40},
         {{{0.2, 0.2105, 1}}, {1, 10, true}, 0.42},
+        {{{0, 0.1, 1}, {0.9, 1, 1}}, {1, 10, true}, 8}, // a jump forward past key frames
     };
     for (const Case& c : cases) {
         std::shared_ptr<const Asset> asset = c.slices.empty()

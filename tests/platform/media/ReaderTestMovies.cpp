@@ -1,8 +1,14 @@
 #include "ReaderTestMovies.h"
 
-#include <cstdlib>
+#include "TestSignals.h"
+#include "platform/media/AssetWriter.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace readertest {
@@ -15,9 +21,77 @@ constexpr int kBitsPerRow = 5;
 
 std::string nameOf(const CodedMovie& m) {
     std::ostringstream name;
-    name << "coded-" << m.seconds << "s-" << m.fps << "fps-" << m.toneHz << "hz-" << m.audioRate << "-"
+    name << "numbered-" << m.seconds << "s-" << m.fps << "fps-" << m.toneHz << "hz-" << m.audioRate << "-"
          << m.audioChannels << "." << m.container;
     return name.str();
+}
+
+} // namespace
+
+namespace {
+
+void drawFrameNumber(media::PixelBuffer& frame, int number) {
+    for (int y = 0; y < frame.height(); ++y) {
+        uint8_t* row = frame.data() + y * frame.stride();
+        for (int x = 0; x < frame.width(); ++x) {
+            int bit = (x / kBlockWidth) + kBitsPerRow * (y / kBlockHeight);
+            bool lit = x < kBlockWidth * kBitsPerRow && y < 2 * kBlockHeight && (number >> bit & 1);
+            uint8_t level = lit ? 255 : 0;
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
+            row[4 * x + 3] = 255;
+        }
+    }
+}
+
+void appendWhenReady(media::WriterInput& input, const media::SampleBuffer& sample) {
+    while (!input.isReadyForMoreMediaData())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!input.append(sample)) throw std::runtime_error("The writer refused a sample");
+}
+
+void writeCodedMovie(const CodedMovie& m, const std::filesystem::path& path) {
+    using namespace media;
+    AssetWriter writer(path, m.container == "mp4" ? FileType::mpeg4 : FileType::quickTimeMovie);
+    auto video = WriterInput::makeVideo(VideoSettings{.width = 64,
+                                                      .height = 36,
+                                                      .averageBitRate = 400000,
+                                                      .expectedFrameRate = m.fps,
+                                                      .profile = VideoProfile::high});
+    writer.add(video);
+    std::shared_ptr<WriterInput> audio;
+    if (m.toneHz > 0) {
+        audio = WriterInput::makeAudio(
+            AudioSettings{.sampleRate = m.audioRate, .channels = m.audioChannels, .bitRate = 96000});
+        writer.add(audio);
+    }
+    if (!writer.startWriting()) throw std::runtime_error("Cannot write " + path.string());
+    writer.startSession(Time::zero());
+
+    PixelBufferPool pool(64, 36);
+    const int frames = static_cast<int>(std::lround(m.seconds * m.fps));
+    const int64_t audioFrames = std::llround(m.seconds * m.audioRate);
+    int64_t audioDone = 0;
+    for (int i = 0; i < frames; ++i) {
+        PixelBufferRef frame = pool.acquire();
+        drawFrameNumber(*frame, i);
+        appendWhenReady(*video, SampleBuffer::makeVideo(frame, Time{i, m.fps}, Time{1, m.fps}));
+        // The tone up to the end of this frame, in blocks that join without a click.
+        int64_t until = i + 1 == frames ? audioFrames : (static_cast<int64_t>(i) + 1) * m.audioRate / m.fps;
+        while (audio && audioDone < until) {
+            int count = static_cast<int>(std::min<int64_t>(1024, until - audioDone));
+            auto block = media::test::makeTone(m.toneHz, m.audioRate, m.audioChannels, false, audioDone,
+                                               count, 0.125f);
+            appendWhenReady(*audio, SampleBuffer::makeAudio(block, Time{audioDone, m.audioRate}));
+            audioDone += count;
+        }
+    }
+    video->markAsFinished();
+    if (audio) audio->markAsFinished();
+    std::promise<void> finished;
+    writer.finishWriting([&] { finished.set_value(); });
+    finished.get_future().wait();
+    if (writer.status() != WriterStatus::completed)
+        throw std::runtime_error("Cannot write " + path.string() + ": " + writer.error().value_or("?"));
 }
 
 } // namespace
@@ -27,20 +101,9 @@ std::filesystem::path makeCodedMovie(const CodedMovie& m) {
     std::filesystem::create_directories(folder);
     std::filesystem::path path = folder / nameOf(m);
     if (std::filesystem::exists(path)) return path;
-
+    // Parallel test processes may make the same movie; the first rename wins, the others agree.
     std::filesystem::path partial = folder / (std::to_string(getpid()) + "-" + nameOf(m));
-    std::ostringstream command;
-    command << "ffmpeg -nostdin -v error -y -f lavfi -i \"nullsrc=s=64x36:r=" << m.fps << ":d=" << m.seconds
-            << ",format=gray,geq=lum='if(lt(X\\," << kBlockWidth * kBitsPerRow
-            << ")\\,16+219*mod(floor(N/pow(2\\,floor(X/" << kBlockWidth << ")+" << kBitsPerRow << "*floor(Y/"
-            << kBlockHeight << ")))\\,2)\\,16)',format=yuv420p\"";
-    if (m.toneHz > 0)
-        command << " -f lavfi -i \"sine=f=" << m.toneHz << ":r=" << m.audioRate << ":d=" << m.seconds
-                << ",pan=" << (m.audioChannels == 1 ? "mono|c0=c0" : "stereo|c0=c0|c1=c0")
-                << "\" -c:a aac -b:a 96k";
-    // Short GOPs with B-frames, so that reading has to seek and reorder.
-    command << " -c:v libx264 -preset ultrafast -g 20 -bf 2 -crf 18 -f " << m.container << " " << partial;
-    if (std::system(command.str().c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + command.str());
+    writeCodedMovie(m, partial);
     std::filesystem::rename(partial, path);
     return path;
 }

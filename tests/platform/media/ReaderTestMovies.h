@@ -20,7 +20,7 @@ struct CodedMovie {
     std::string container = "mov";
 };
 
-// Makes the movie once per build tree and returns its path.
+// Makes the movie with the layer's own writer, once per build tree, and returns its path.
 std::filesystem::path makeCodedMovie(const CodedMovie& movie);
 
 // The frame number a coded movie's frame shows (10 bits).
