@@ -44,6 +44,7 @@ Outcome runExport(const GIFExporter::Request& request) {
 
 class GIFExporterTest : public ::testing::Test {
   protected:
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
     static void SetUpTestSuite() {
         folder_ = testing::scratchFolder("gif-export");
         fs::create_directories(folder_ / "wide");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tamrix {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratchFile(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "tamrix-gifwriter-tests";
+    const fs::path dir = fs::temp_directory_path() / ("tamrix-gifwriter-tests-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir / name;
 }

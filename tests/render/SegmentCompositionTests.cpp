@@ -12,7 +12,8 @@ namespace {
 class SegmentCompositionTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const auto folder = testing::scratchFolder("segments");
+        folder_ = testing::scratchFolder("segments");
+        const auto& folder = folder_;
         testing::writeMovie(folder / "forty.mov",
                             {.width = 32, .height = 32, .seconds = 40, .fps = 5, .withAudio = true});
         testing::writeMovie(folder / "silent.mov", {.width = 32, .height = 32, .seconds = 2, .fps = 5});
@@ -22,14 +23,17 @@ class SegmentCompositionTest : public ::testing::Test {
     static void TearDownTestSuite() {
         forty_.reset();
         silent_.reset();
+        std::filesystem::remove_all(folder_);
     }
     static media::AssetTrack videoOf(const media::Asset& asset) {
         return asset.tracks(media::MediaType::video).at(0);
     }
 
+    static std::filesystem::path folder_;
     static std::shared_ptr<media::FileAsset> forty_;
     static std::shared_ptr<media::FileAsset> silent_;
 };
+std::filesystem::path SegmentCompositionTest::folder_;
 std::shared_ptr<media::FileAsset> SegmentCompositionTest::forty_;
 std::shared_ptr<media::FileAsset> SegmentCompositionTest::silent_;
 

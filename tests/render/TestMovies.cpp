@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace tamrix::testing {
 
 std::filesystem::path scratchFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "tamrix-render-tests" / name;
+    // One per process: ctest runs the cases of one suite side by side.
+    const auto dir = std::filesystem::temp_directory_path() / "tamrix-render-tests" /
+                     (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

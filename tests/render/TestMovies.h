@@ -16,7 +16,7 @@ struct MovieSpec {
     std::string content = "pattern";
 };
 
-// A fresh, empty folder for one test.
+// A fresh, empty folder for one test suite in this process.
 std::filesystem::path scratchFolder(const std::string& name);
 
 // Writes an H.264 movie (with a 440 Hz AAC tone when asked). Fails the test on error.

@@ -39,6 +39,7 @@ Progress runExport(const VideoExporter::Request& request) {
 
 class VideoExporterTest : public ::testing::Test {
   protected:
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
     static void SetUpTestSuite() {
         folder_ = testing::scratchFolder("mp4-export");
         testing::writeMovie(folder_ / "tiny.mov", {.width = 160, .height = 90, .seconds = 0.3, .fps = 10});

@@ -36,6 +36,7 @@ ZoomCompositorSetup setupFor(const Recording& recording) {
 
 class ZoomCompositorTest : public ::testing::Test {
   protected:
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
     static void SetUpTestSuite() {
         folder_ = testing::scratchFolder("compositor");
         testing::writeMovie(folder_ / "blue.mov",
