@@ -138,6 +138,9 @@ void GifWriter::writeRect(const uint8_t* bgra, int stride, Rect rect, int delayH
     std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
     if (!attr) return fail("quantiser", 0);
     liq_set_max_colors(attr.get(), 256);
+    // Past this quality more colours and full dithering mostly add noise that LZW compresses badly;
+    // on screen content the GIF gets smaller and closer to the frames (by SSIM) than at the maximum.
+    liq_set_quality(attr.get(), 0, 75);
     std::unique_ptr<liq_image, LiqImageDeleter> image(
         liq_image_create_rgba(attr.get(), rgba_.data(), rect.width, rect.height, 0));
     if (!image) return fail("quantiser image", 0);
@@ -145,7 +148,7 @@ void GifWriter::writeRect(const uint8_t* bgra, int stride, Rect rect, int delayH
     if (liq_image_quantize(image.get(), attr.get(), &quantized) != LIQ_OK)
         return fail("quantising a frame", 0);
     std::unique_ptr<liq_result, LiqResultDeleter> result(quantized);
-    liq_set_dithering_level(result.get(), 1.0f);
+    liq_set_dithering_level(result.get(), 0.5f);
     indices_.resize(count);
     if (liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size()) != LIQ_OK)
         return fail("remapping a frame", 0);
