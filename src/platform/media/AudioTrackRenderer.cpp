@@ -51,9 +51,11 @@ void AudioTrackRenderer::activate(const CompositionSegment& segment) {
         throw MediaError("\"" + segment.source->path().string() + "\" has no track " +
                          std::to_string(segment.sourceTrackID));
     auto active = std::make_unique<Active>(segment, sampleRate_, channels_);
+    // A segment that plays no source time (squeezed from nothing) stays silent.
+    if (segment.sourceRange.duration <= Time::zero()) active->inputDone = true;
     if (segment.sourceRange.start > Time::zero())
         active->decoder.seek(std::max(Time::zero(), segment.sourceRange.start - kPreRoll));
-    if (segment.sourceRange.duration != segment.targetRange.duration)
+    if (!active->inputDone && segment.sourceRange.duration != segment.targetRange.duration)
         active->tempo.emplace(segment.speed(), sampleRate_, channels_);
     active->targetStart = frameAt(segment.targetRange.start);
     active->targetEnd = frameAt(segment.targetRange.end());
