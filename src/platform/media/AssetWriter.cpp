@@ -179,10 +179,9 @@ void AssetWriter::tearDown(bool removeFile) {
             input->join();
         muxer_->abort();
     }
-    if (removeFile) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
+    // Only a file of ours: never a device or a folder that the path may name.
+    std::error_code ignored;
+    if (removeFile && std::filesystem::is_regular_file(path_, ignored)) std::filesystem::remove(path_, ignored);
 }
 
 WriterStatus AssetWriter::status() const {
