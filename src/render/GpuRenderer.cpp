@@ -363,7 +363,11 @@ void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     uniforms.uvOrigin[1] = static_cast<float>(originY / size.height);
     uniforms.uvSize[0] = static_cast<float>(cropW / size.width);
     uniforms.uvSize[1] = static_cast<float>(cropH / size.height);
-    draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &scene.texture());
+    {
+        // The scene is opaque throughout, so blending it over the clear colour changes nothing.
+        const BlendScope blend(false);
+        draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &scene.texture());
+    }
     drawWebcam(p, size); // after the zoom, so never magnified
 }
 
@@ -384,7 +388,10 @@ void GpuRenderer::renderZoomed(const RenderParams& p) {
     uniforms.uvOrigin[1] = static_cast<float>(crop.originY / srcH);
     uniforms.uvSize[0] = static_cast<float>(crop.width / srcW);
     uniforms.uvSize[1] = static_cast<float>(crop.height / srcH);
-    draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &*sourceTexture_);
+    {
+        const BlendScope blend(false); // an opaque video frame as the pass's first draw
+        draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &*sourceTexture_);
+    }
     drawCursorZoomed(p, size, crop);
     drawWebcam(p, size);
 }
@@ -392,19 +399,68 @@ void GpuRenderer::renderZoomed(const RenderParams& p) {
 void GpuRenderer::renderPlain(const RenderParams& p) {
     const SizeF size{p.canvasWidth, p.canvasHeight};
     beginPass(*outputTexture_);
-    draw(*texturePipeline_, {0, 0, size.width, size.height}, size, nullptr, &*sourceTexture_);
+    {
+        const BlendScope blend(false); // an opaque video frame as the pass's first draw
+        draw(*texturePipeline_, {0, 0, size.width, size.height}, size, nullptr, &*sourceTexture_);
+    }
     drawCursorPlain(p, size);
     drawWebcam(p, size);
 }
 
+// Where the inset video is certain to cover every pixel: inside its rectangle, clear of the rounded
+// corners and of the smoothed edge. Nothing for a video too small to have such a core.
+std::optional<GpuRenderer::PixelRect> GpuRenderer::videoCore(const RenderParams& p, SizeF target) {
+    const double radius = std::clamp(double(p.cornerRadius), 0.0, std::min(p.insetW, p.insetH) / 2.0);
+    const double top = target.height - p.insetY - p.insetH;
+    const int left = static_cast<int>(std::ceil(p.insetX + radius + 1));
+    const int right = static_cast<int>(std::floor(p.insetX + p.insetW - radius - 1));
+    const int coreTop = static_cast<int>(std::ceil(top + radius + 1));
+    const int bottom = static_cast<int>(std::floor(top + p.insetH - radius - 1));
+    const PixelRect core{left, coreTop, right - left, bottom - coreTop};
+    if (core.empty()) return std::nullopt;
+    return core;
+}
+
+void GpuRenderer::aroundCore(const std::optional<PixelRect>& core, SizeF target,
+                             const std::function<void()>& drawCall) {
+    if (!core) {
+        drawCall();
+        return;
+    }
+    const int width = static_cast<int>(std::ceil(target.width));
+    const int height = static_cast<int>(std::ceil(target.height));
+    const PixelRect bands[] = {
+        {0, 0, width, core->y},
+        {0, core->y + core->height, width, height - core->y - core->height},
+        {0, core->y, core->x, core->height},
+        {core->x + core->width, core->y, width - core->x - core->width, core->height},
+    };
+    for (const PixelRect& band : bands) {
+        if (band.empty()) continue;
+        const ClipScope clip(*this, band);
+        drawCall();
+    }
+}
+
+// Every draw keeps its place and its pixels; each is only clipped to where it can still show.
+// The video's core overwrites whatever lies below it (video frames are opaque), so background and
+// shadow are drawn around it, and the core itself needs no blending.
 void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
-    drawBackground(p, target);
+    const std::optional<PixelRect> core = videoCore(p, target);
+    aroundCore(core, target, [&] { drawBackground(p, target); });
     if (shadowTexture_ && !shadowBounds_.empty()) {
         // Only where the shadow has any alpha: the rest would blend in nothing.
         const ClipScope clip(*this, shadowBounds_);
-        draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+        aroundCore(core, target, [&] {
+            draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+        });
     }
-    drawRoundedVideo(p, target);
+    aroundCore(core, target, [&] { drawRoundedVideo(p, target); });
+    if (core) {
+        const ClipScope clip(*this, *core);
+        const BlendScope blend(false);
+        drawRoundedVideo(p, target);
+    }
     drawCursorInScene(p, target);
 }
 

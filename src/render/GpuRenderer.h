@@ -151,6 +151,9 @@ class GpuRenderer {
     void beginPass(const gpu::Framebuffer& target) const;
     void applyClip() const;
 
+    std::optional<PixelRect> videoCore(const RenderParams& p, SizeF target);
+    void aroundCore(const std::optional<PixelRect>& core, SizeF target,
+                    const std::function<void()>& drawCall);
     void drawSceneContents(const RenderParams& p, SizeF target);
     void drawBackground(const RenderParams& p, SizeF target);
     void drawRoundedVideo(const RenderParams& p, SizeF target);
