@@ -7,6 +7,7 @@
 #include "platform/gpu/Texture.h"
 #include "platform/media/PixelBuffer.h"
 #include "render/CursorImage.h"
+#include "render/PixelRect.h"
 #include "render/RectF.h"
 #include "render/RgbaColor.h"
 #include "render/ShaderLibrary.h"
@@ -91,16 +92,6 @@ class GpuRenderer {
 
     std::optional<ShadowCacheKey> shadowCacheKey() const;
     std::optional<QUrl> backgroundImageURL() const;
-
-    // A rectangle of whole pixels, top-left origin.
-    struct PixelRect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool empty() const { return width <= 0 || height <= 0; }
-        PixelRect intersected(const PixelRect& other) const;
-    };
 
   private:
     // Limits drawing to a rectangle of the target for its lifetime, within any enclosing one.
