@@ -17,10 +17,11 @@ function(tamrix_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# tamrix_test(<target> LIBS ...)
+# tamrix_test(<target> LIBS ... [LOCKS ...])
 # One test executable of every .cpp in the calling folder; each gtest case becomes a ctest test.
+# LOCKS names shared resources ("tamrix_x11", "tamrix_pulse") that its cases use one at a time.
 function(tamrix_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LOCKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -30,6 +31,10 @@ function(tamrix_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     TAMRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAMRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  set(properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  if(ARG_LOCKS)
+    list(JOIN ARG_LOCKS "\\;" locks)
+    list(APPEND properties RESOURCE_LOCK "${locks}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
   done
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp +extension COMPOSITE +extension XInputExtension >/tmp/tamrix-xvfb.log 2>&1 &
+  Xvfb "$display" -screen 0 1920x1080x24 -noreset -nolisten tcp +extension COMPOSITE +extension XInputExtension >/tmp/tamrix-xvfb.log 2>&1 &
   pids+=($!)
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break || sleep 0.1; done
