@@ -17,11 +17,12 @@ function(tamrix_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# tamrix_test(<target> LIBS ... [LOCKS ...])
+# tamrix_test(<target> LIBS ... [LOCK <name>])
 # One test executable of every .cpp in the calling folder; each gtest case becomes a ctest test.
-# LOCKS names shared resources ("tamrix_x11", "tamrix_pulse") that its cases use one at a time.
+# LOCK names a shared resource that the cases take one at a time: "tamrix_desktop" for the X server
+# and the PulseAudio daemon (windows, pointer, sinks) that the tests share.
 function(tamrix_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,9 +33,8 @@ function(tamrix_test target)
   target_compile_definitions(${target} PRIVATE
     TAMRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAMRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
-  if(ARG_LOCKS)
-    list(JOIN ARG_LOCKS "\\;" locks)
-    list(APPEND properties RESOURCE_LOCK "${locks}")
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
