@@ -22,6 +22,8 @@ struct ContainerCase {
     FileType type;
     bool realTime;
     const char* brand;
+
+    friend void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AssetWriterContainerTest : public AssetWriterTest,
