@@ -48,6 +48,19 @@ void fillPixels(const ImageView& dst, int x, int y, int width, int height, uint3
     }
 }
 
+void expandBgr(const uint8_t* src, int srcStride, const ImageView& dst) {
+    for (int row = 0; row < dst.height; ++row) {
+        const uint8_t* from = src + static_cast<long>(row) * srcStride;
+        uint8_t* to = dst.pixel(0, row);
+        for (int x = 0; x < dst.width; ++x) {
+            to[x * 4] = from[x * 3];
+            to[x * 4 + 1] = from[x * 3 + 1];
+            to[x * 4 + 2] = from[x * 3 + 2];
+            to[x * 4 + 3] = 255;
+        }
+    }
+}
+
 void makeOpaque(const ImageView& image) {
     for (int row = 0; row < image.height; ++row) {
         uint8_t* to = image.pixel(0, row);

@@ -26,6 +26,9 @@ void blendPixels(const ImageView& src, int sx, int sy, const ImageView& dst, int
 // Fills a rectangle with one BGRA colour.
 void fillPixels(const ImageView& dst, int x, int y, int width, int height, uint32_t bgra);
 
+// Expands packed 24-bit BGR rows (a camera's) into opaque BGRA, width x height of dst.
+void expandBgr(const uint8_t* src, int srcStride, const ImageView& dst);
+
 // Sets the fourth byte of every pixel to 255.
 void makeOpaque(const ImageView& image);
 

@@ -181,7 +181,8 @@ void AssetWriter::tearDown(bool removeFile) {
     }
     // Only a file of ours: never a device or a folder that the path may name.
     std::error_code ignored;
-    if (removeFile && std::filesystem::is_regular_file(path_, ignored)) std::filesystem::remove(path_, ignored);
+    if (removeFile && std::filesystem::is_regular_file(path_, ignored))
+        std::filesystem::remove(path_, ignored);
 }
 
 WriterStatus AssetWriter::status() const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -121,6 +122,7 @@ TEST_F(ScreenStreamTest, DisplayFramesShowWindowsWhereTheyAreAtTheStreamSize) {
     TestWindow red(*connection_, TestWindow::otherApp({100, 120, 200, 150}, kRed));
     TestWindow blue(*connection_, TestWindow::otherApp({1500, 800, 300, 200}, kBlue));
     Display display = mainDisplay();
+    ASSERT_EQ(std::system("xdotool mousemove 200 200"), 0) << "the pointer sits on the red window";
 
     media::SampleBuffer frame =
         firstFrame(ContentFilter::displayExcluding(display, {}), sized(display.width, display.height));
@@ -132,6 +134,9 @@ TEST_F(ScreenStreamTest, DisplayFramesShowWindowsWhereTheyAreAtTheStreamSize) {
     EXPECT_EQ(at(frame, 299, 269), kRed);
     EXPECT_NE(at(frame, 300, 270), kRed);
     EXPECT_EQ(at(frame, 1650, 900), kBlue);
+    for (int y = 195; y < 225; ++y)
+        for (int x = 195; x < 225; ++x)
+            ASSERT_EQ(at(frame, x, y), kRed) << "no pointer drawn at " << x << ", " << y;
     EXPECT_EQ(frame.video->data()[120 * frame.video->stride() + 100 * 4 + 3], 255) << "frames are opaque";
 }
 

@@ -14,6 +14,10 @@ struct OwnershipCase {
     std::optional<RunningApplication> owner;
 };
 
+void PrintTo(const OwnershipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WindowOwnershipTest : public ::testing::TestWithParam<OwnershipCase> {};
 
 TEST_P(WindowOwnershipTest, NamesTheOwner) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <pulse/pulseaudio.h>
+#include <string>
+
+namespace capture {
+
+// A PulseAudio context on a threaded main loop of its own (PipeWire desktops serve the same protocol).
+// Callbacks of its streams run on the loop's thread with the loop locked.
+class PulseConnection {
+  public:
+    // Connects and waits until the server has answered; throws CaptureError with the server's reason.
+    explicit PulseConnection(const std::string& clientName);
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    pa_threaded_mainloop* mainloop() const { return mainloop_; }
+    pa_context* context() const { return context_; }
+    // The server's text for the last failure of this context.
+    std::string lastError() const;
+
+    // Holds the loop's lock for a scope (not on the loop's own thread).
+    class Lock {
+      public:
+        explicit Lock(const PulseConnection& connection) : mainloop_(connection.mainloop_) {
+            pa_threaded_mainloop_lock(mainloop_);
+        }
+        ~Lock() { pa_threaded_mainloop_unlock(mainloop_); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+      private:
+        pa_threaded_mainloop* mainloop_;
+    };
+
+    // Waits, with the lock held, until an operation has finished, and releases it.
+    void waitFor(pa_operation* operation) const;
+
+    // Source names of the server's defaults, each none when the server has none.
+    std::optional<std::string> defaultSinkMonitor();
+    std::optional<std::string> defaultSource();
+
+  private:
+    struct ServerDefaults {
+        std::string sink;
+        std::string source;
+    };
+    ServerDefaults serverDefaults();
+    void release();
+
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+};
+
+} // namespace capture
