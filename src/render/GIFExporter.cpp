@@ -1,11 +1,9 @@
 #include "render/GIFExporter.h"
 
+#include "model/AppState.h"
 #include "model/TamrixError.h"
 #include "render/ExportSource.h"
 #include "render/GifWriter.h"
-
-// After the media headers: Qt's `emit` macro would rename a function of theirs.
-#include "model/AppState.h"
 #include "render/GpuRenderer.h"
 
 #include <algorithm>
