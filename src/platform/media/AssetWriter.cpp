@@ -54,14 +54,31 @@ std::vector<std::shared_ptr<WriterInput>> AssetWriter::inputs() const {
     return inputs_;
 }
 
+void AssetWriter::setMovieFragmentInterval(Time interval) {
+    std::lock_guard lock(mutex_);
+    if (status_ != WriterStatus::unknown) return;
+    if (interval.isValid() && interval > Time::zero())
+        fragmentInterval_ = interval;
+    else
+        fragmentInterval_.reset();
+}
+
+std::optional<Time> AssetWriter::movieFragmentInterval() const {
+    std::lock_guard lock(mutex_);
+    return fragmentInterval_;
+}
+
 bool AssetWriter::startWriting() {
     std::vector<std::shared_ptr<WriterInput>> inputs;
+    std::optional<Time> fragmentInterval;
     {
         std::lock_guard lock(mutex_);
         if (status_ != WriterStatus::unknown) return false;
         inputs = inputs_;
+        fragmentInterval = fragmentInterval_;
     }
     try {
+        if (fragmentInterval) muxer_->setFragmentDuration(*fragmentInterval);
         for (auto& input : inputs)
             input->prepare(*muxer_);
         muxer_->open([this](const std::string& reason) { fail(reason); });

@@ -44,6 +44,12 @@ class AssetWriter {
     void add(std::shared_ptr<WriterInput> input);
     std::vector<std::shared_ptr<WriterInput>> inputs() const;
 
+    // Before startWriting: writes the movie as fragments of at most this length, so that a file cut off
+    // by a crash still opens and plays up to its last whole fragment. finishWriting then leaves a plain
+    // movie with one index, as if written without fragments. QuickTime and MPEG-4 alike.
+    void setMovieFragmentInterval(Time interval);
+    std::optional<Time> movieFragmentInterval() const;
+
     // Opens the encoders and creates the file (replacing one that is there). False with status failed
     // and the reason in error() when that fails.
     bool startWriting();
@@ -73,6 +79,7 @@ class AssetWriter {
     std::vector<std::shared_ptr<WriterInput>> inputs_;
     WriterStatus status_ = WriterStatus::unknown;
     std::optional<std::string> error_;
+    std::optional<Time> fragmentInterval_;
     bool sessionStarted_ = false;
     bool finishing_ = false;
     bool tornDown_ = false;

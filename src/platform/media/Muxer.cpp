@@ -46,11 +46,26 @@ int Muxer::addStream(const AVCodecContext& codec) {
     return stream->index;
 }
 
+void Muxer::setFragmentDuration(Time duration) {
+    if (duration.isValid() && duration > Time::zero()) fragmentDuration_ = duration;
+}
+
 void Muxer::open(FailureHandler onFailure) {
     onFailure_ = std::move(onFailure);
     int result = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) throw MediaError(describe("create", result));
-    result = avformat_write_header(format_.get(), nullptr);
+    AVDictionary* options = nullptr;
+    if (fragmentDuration_) {
+        // An index without samples up front, then self-contained fragments.
+        av_dict_set(&options, "movflags", "+empty_moov+default_base_moof", 0);
+        av_dict_set_int(&options, "frag_duration", fragmentDuration_->convertScale(1'000'000).value, 0);
+        timings_.assign(format_->nb_streams, {});
+        // Each fragment goes to the file as soon as it is complete, not when the buffer fills.
+        format_->flush_packets = 1;
+        fileSync_ = std::make_unique<FileSync>(path_);
+    }
+    result = avformat_write_header(format_.get(), &options);
+    av_dict_free(&options);
     if (result < 0) {
         closeFile();
         throw MediaError(describe("write", result));
@@ -87,8 +102,15 @@ void Muxer::writeOne(Queued& queued) {
     AVStream* stream = format_->streams[queued.stream];
     queued.packet->stream_index = queued.stream;
     av_packet_rescale_ts(queued.packet.get(), queued.timeBase, stream->time_base);
+    if (fragmentDuration_) {
+        const AVPacket& p = *queued.packet;
+        timings_[queued.stream].push_back(PacketTiming{p.pts, p.dts, p.duration, p.flags});
+    }
     int result = av_interleaved_write_frame(format_.get(), queued.packet.get());
-    if (result >= 0) return;
+    if (result >= 0) {
+        syncFragments();
+        return;
+    }
 
     std::string reason = describe("write", result);
     {
@@ -101,6 +123,16 @@ void Muxer::writeOne(Queued& queued) {
         changed_.notify_all();
     }
     if (onFailure_) onFailure_(reason);
+}
+
+void Muxer::syncFragments() {
+    if (!fileSync_) return;
+    // The file grows only when a fragment was written: push it to the disk, so that it outlives a crash
+    // of the machine too.
+    int64_t written = avio_tell(format_->pb);
+    if (written == syncedBytes_) return;
+    syncedBytes_ = written;
+    fileSync_->sync();
 }
 
 void Muxer::stopThread(bool discard) {
@@ -126,7 +158,11 @@ std::optional<std::string> Muxer::finish() {
         if (result < 0) failure = describe("finish", result);
     }
     std::optional<std::string> closing = closeFile();
-    return failure ? failure : closing;
+    if (failure) return failure;
+    if (closing) return closing;
+    // The fragmented file is complete and plays; a failed rewrite only leaves it slower to seek.
+    if (fragmentDuration_) defragmentMovie(path_, *format_, timings_);
+    return std::nullopt;
 }
 
 void Muxer::abort() {

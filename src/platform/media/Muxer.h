@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/media/Defragment.h"
 #include "platform/media/FfmpegHandles.h"
+#include "platform/media/FileSync.h"
 #include "platform/media/FileType.h"
+#include "platform/media/Time.h"
 
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace media {
 
@@ -28,6 +33,10 @@ class Muxer {
     Muxer& operator=(const Muxer&) = delete;
 
     bool needsGlobalHeader() const;
+    // Before open: write the movie as fragments of at most this length, each complete on disk once
+    // written, so that an interrupted file keeps all but its last fragment. finish() then rewrites it
+    // as a plain movie with one index, which seeks as fast as one written without fragments.
+    void setFragmentDuration(Time duration);
     // Before open: a stream with the encoder's parameters; returns its index.
     int addStream(const AVCodecContext& codec);
     // Creates the file and writes the header; throws MediaError with the system's reason.
@@ -48,12 +57,18 @@ class Muxer {
 
     void run();
     void writeOne(Queued& queued);
+    void syncFragments();
     void stopThread(bool discard);
     std::optional<std::string> closeFile();
     std::string describe(const char* action, int error) const;
 
     std::filesystem::path path_;
     OutputFormatContextPtr format_;
+    std::optional<Time> fragmentDuration_;
+    // Per stream, for the rewrite of a fragmented movie; touched by the muxing thread only.
+    std::vector<std::vector<PacketTiming>> timings_;
+    std::unique_ptr<FileSync> fileSync_;
+    int64_t syncedBytes_ = 0;
     FailureHandler onFailure_;
     std::thread thread_;
 

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "model/CaptureMode.h"
+#include "model/CodableRect.h"
+#include "model/RecordingMetadata.h"
+#include "model/SelectedWindow.h"
+#include "platform/capture/ScreenStream.h"
+#include "platform/media/Time.h"
+#include "platform/media/WriterSettings.h"
+#include "recording/CaptureServices.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace media {
+class AssetWriter;
+struct SampleBuffer;
+class SerialQueue;
+class WriterInput;
+} // namespace media
+
+namespace tamrix {
+
+class CursorTracker;
+
+// The capture engine of one recording: the screen stream, system audio, microphone and webcam into
+// "recording.mov" and "webcam.mov", with the cursor tracker beside them. Started once, stopped once;
+// both run on the recorder's own thread and are awaited through the futures.
+//
+// Threads: screen frames arrive on "com.tamrix.capture", system audio on "com.tamrix.systemaudio",
+// microphone audio on "com.tamrix.mic", webcam frames on "com.tamrix.webcam"; the counters and flags
+// they share live on "com.tamrix.recorder.state" and are touched only by synchronous calls onto it.
+class ScreenRecorder {
+  public:
+    // outputURL: "recording.mov" inside the recording folder. captureRect: in points, from the
+    // display's top-left corner (screen, area) or in the desktop's space (a window's frame).
+    ScreenRecorder(std::filesystem::path outputURL, CodableRect captureRect, std::uint32_t displayID,
+                   CaptureMode captureMode, std::optional<SelectedWindow> selectedWindow,
+                   bool systemAudioEnabled, bool microphoneAudioEnabled, bool webcamEnabled,
+                   CaptureServices services = CaptureServices::system());
+    // Waits for a start or stop under way; a recording never stopped is cancelled.
+    ~ScreenRecorder();
+    ScreenRecorder(const ScreenRecorder&) = delete;
+    ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+
+    // Fails with TamrixError, or with the platform's own error (CaptureError) unchanged. A failed start
+    // leaves nothing running and no file being written.
+    std::future<void> startCapture();
+    // Only the stream's stop could fail it; writer trouble is logged and the metadata still returned.
+    std::future<RecordingMetadata> stopCapture();
+
+    // AAC at 48 kHz.
+    static media::AudioSettings makeAudioSettings(int channels, int64_t bitRate);
+
+    const std::filesystem::path& outputURL() const { return outputURL_; }
+
+  private:
+    // Shared by the sample queues; read and written only on stateQueue_.
+    struct State {
+        bool isWriting = false;
+        std::optional<media::Time> firstSampleTime; // the movie's start
+        int64_t frameCount = 0;
+        int64_t droppedFrameCount = 0; // complete frames the writer could not take
+        bool didCaptureSystemAudio = false;
+        bool didCaptureMicAudio = false;
+        std::optional<media::Time> webcamFirstSampleTime;
+        bool didCaptureWebcam = false;
+    };
+
+    void start();
+    void runStartSteps();
+    void setUpWebcam();
+    void abandonStart();
+    RecordingMetadata stop();
+    void finishMovie();
+    void finishWebcamMovie();
+    RecordingMetadata makeMetadata(const State& state);
+
+    State readState();
+    void handleScreenFrame(const media::SampleBuffer& frame, capture::FrameStatus status);
+    void handleSystemAudio(const media::SampleBuffer& audio);
+    void handleMicrophoneAudio(const media::SampleBuffer& audio);
+    void handleWebcamFrame(const media::SampleBuffer& frame);
+    void handleStreamStopped(const std::string& error);
+    void stopSources();
+    void drainSampleQueues();
+
+    // Given at creation.
+    const std::filesystem::path outputURL_;
+    const CodableRect captureRect_;
+    const std::uint32_t displayID_;
+    const CaptureMode captureMode_;
+    const std::optional<SelectedWindow> selectedWindow_;
+    const bool systemAudioEnabled_;
+    const bool microphoneAudioEnabled_;
+    const bool webcamEnabled_;
+    const CaptureServices services_;
+
+    // Written by the start (the stop clears the sources), read by the sample handlers once they run.
+    double displayScaleFactor_ = 2.0;
+    std::unique_ptr<capture::ScreenStream> stream_;
+    std::unique_ptr<capture::AudioSource> systemAudioSource_; // part of the stream
+    std::unique_ptr<media::AssetWriter> assetWriter_;
+    std::shared_ptr<media::WriterInput> videoInput_;
+    std::shared_ptr<media::WriterInput> systemAudioInput_;
+    std::shared_ptr<media::WriterInput> micAudioInput_;
+    std::unique_ptr<capture::AudioSource> micSource_;
+    std::unique_ptr<capture::CameraSource> webcamSource_;
+    std::unique_ptr<media::AssetWriter> webcamAssetWriter_;
+    std::shared_ptr<media::WriterInput> webcamVideoInput_;
+    std::unique_ptr<CursorTracker> cursorTracker_;
+
+    std::unique_ptr<media::SerialQueue> stateQueue_;
+    State state_; // on stateQueue_ only
+    std::unique_ptr<media::SerialQueue> captureQueue_;
+    std::unique_ptr<media::SerialQueue> systemAudioQueue_;
+    std::unique_ptr<media::SerialQueue> micQueue_;
+    std::unique_ptr<media::SerialQueue> webcamQueue_;
+    // Runs the start and the stop, off the caller's thread.
+    std::unique_ptr<media::SerialQueue> executor_;
+};
+
+} // namespace tamrix
