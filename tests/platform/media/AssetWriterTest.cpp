@@ -3,11 +3,14 @@
 #include "MovieProbe.h"
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
+#include "platform/media/FileAsset.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PixelBuffer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -133,6 +136,41 @@ TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
     auto probe = probeMovie(path);
     EXPECT_NEAR(number(streamOfType(probe, "video"), "bit_rate"), 2'000'000, 2'000'000 * 0.15);
     EXPECT_NEAR(number(streamOfType(probe, "audio"), "bit_rate"), 128000, 128000 * 0.15);
+}
+
+// A colon in a relative name belongs to the file's name: it never selects a protocol, and the
+// reader reads the file back by the same name.
+TEST_F(AssetWriterTest, RelativeNamesWithAColonAreWrittenAsLocalFiles) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    struct Restore {
+        std::filesystem::path to;
+        ~Restore() {
+            std::error_code ignored;
+            std::filesystem::current_path(to, ignored);
+        }
+    } restore{previous};
+
+    for (const char* name : {"a:b.mp4", "file:c.mov"}) {
+        AssetWriter writer(name);
+        auto video = makeVideoInput(64, 48, 500'000, false);
+        writer.add(video);
+        ASSERT_TRUE(writer.startWriting()) << name << ": " << writer.error().value_or("");
+        writer.startSession(kHostStart);
+        PixelBufferPool pool(64, 48);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(appendWhenReady(*video, videoSample(pool, i, 30))) << name;
+        finishAndWait(writer);
+        ASSERT_EQ(writer.status(), WriterStatus::completed) << name << ": " << writer.error().value_or("");
+
+        EXPECT_TRUE(std::filesystem::is_regular_file(file(name))) << name;
+        EXPECT_EQ(streamOfType(probeMovie(file(name)), "video")["nb_read_frames"], "5") << name;
+        std::shared_ptr<FileAsset> asset = Asset::open(name);
+        EXPECT_EQ(asset->Asset::tracks(MediaType::video).size(), 1u) << name;
+    }
+    // Nothing else appeared: no "c.mov" from a stripped prefix.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              2);
 }
 
 } // namespace
