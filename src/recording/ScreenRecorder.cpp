@@ -117,7 +117,20 @@ void ScreenRecorder::start() {
 }
 
 void ScreenRecorder::runStartSteps() {
-    // Display and scale.
+    const CaptureTarget target = chooseTarget();
+    setUpMovieWriter(target.configuration);
+    cursorTracker_ = std::make_unique<CursorTracker>(target.area, services_.makePointerSampler(),
+                                                     services_.makeClickMonitor());
+    cursorTracker_->start();
+    if (micAudioInput_) setUpMicrophone();
+    if (webcamEnabled_) setUpWebcam();
+    startStream(target);
+    startCapturePipelines();
+    qCInfo(recorderLogger, "Capture started");
+}
+
+ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
+    // The display and its scale.
     const capture::ShareableContent content = services_.shareableContent();
     auto display = std::find_if(content.displays.begin(), content.displays.end(),
                                 [&](const capture::Display& d) { return d.displayID == displayID_; });
@@ -129,18 +142,17 @@ void ScreenRecorder::runStartSteps() {
                                [&](const desktop::Screen& s) { return s.id == displayID_; });
     displayScaleFactor_ = screen != screens.end() ? screen->backingScaleFactor : 2.0;
 
-    // Filter and stream configuration.
+    // What the stream records, and at what size.
     const std::string ownID = capture::kOwnApplicationIdentifier;
     std::vector<capture::Window> excluded;
     for (const capture::Window& window : content.windows)
         if (window.owningApplication && window.owningApplication->bundleIdentifier == ownID)
             excluded.push_back(window);
-    capture::StreamConfiguration configuration;
-    capture::ContentFilter filter;
+    CaptureTarget target;
     std::optional<capture::Window> window;
     switch (captureMode_) {
     case CaptureMode::screen:
-        filter = capture::ContentFilter::displayExcluding(*display, excluded);
+        target.filter = capture::ContentFilter::displayExcluding(*display, excluded);
         break;
     case CaptureMode::window: {
         if (!selectedWindow_) throw TamrixError::captureStartFailed("No window selected");
@@ -149,26 +161,29 @@ void ScreenRecorder::runStartSteps() {
                          [&](const capture::Window& w) { return w.windowID == selectedWindow_->windowID; });
         if (found == content.windows.end()) throw TamrixError::captureStartFailed("Window not found");
         window = *found;
-        filter = capture::ContentFilter::desktopIndependentWindow(*window);
+        target.filter = capture::ContentFilter::desktopIndependentWindow(*window);
         break;
     }
     case CaptureMode::area:
-        filter = capture::ContentFilter::displayExcluding(*display, excluded);
-        configuration.sourceRect =
+        target.filter = capture::ContentFilter::displayExcluding(*display, excluded);
+        target.configuration.sourceRect =
             desktop::Rect{captureRect_.x, captureRect_.y, captureRect_.width, captureRect_.height};
         break;
     }
     const StreamSize size = streamSize(captureMode_, *display, window, captureRect_, displayScaleFactor_);
-    configuration.width = static_cast<int>(size.width);
-    configuration.height = static_cast<int>(size.height);
-    configuration.minimumFrameInterval = media::Time{1, 60};
-    configuration.queueDepth = 8;
+    target.configuration.width = static_cast<int>(size.width);
+    target.configuration.height = static_cast<int>(size.height);
+    target.configuration.minimumFrameInterval = media::Time{1, 60};
+    target.configuration.queueDepth = 8;
+    target.area = capturedArea(captureMode_, *display, captureRect_);
     if (systemAudioEnabled_) systemAudioSource_ = services_.makeSystemAudio();
     qCInfo(recorderLogger, "Capturing %s: %ldx%ld, systemAudio: %s, mic: %s",
            std::string(rawValue(captureMode_)).c_str(), static_cast<long>(size.width),
            static_cast<long>(size.height), flagText(systemAudioEnabled_), flagText(microphoneAudioEnabled_));
+    return target;
+}
 
-    // Movie writer and its inputs.
+void ScreenRecorder::setUpMovieWriter(const capture::StreamConfiguration& configuration) {
     try {
         assetWriter_ = std::make_unique<media::AssetWriter>(outputURL_, media::FileType::quickTimeMovie);
         assetWriter_->setMovieFragmentInterval(kMovieFragmentInterval);
@@ -203,35 +218,30 @@ void ScreenRecorder::runStartSteps() {
     }
     if (!assetWriter_->startWriting())
         throw TamrixError::assetWriterFailed(assetWriter_->error().value_or("Unknown"));
+}
 
-    // Cursor tracker.
-    cursorTracker_ =
-        std::make_unique<CursorTracker>(capturedArea(captureMode_, *display, captureRect_),
-                                        services_.makePointerSampler(), services_.makeClickMonitor());
-    cursorTracker_->start();
-
-    // Microphone pipeline; its input stays in the movie and receives nothing when this fails.
-    if (micAudioInput_) {
-        try {
-            micSource_->open();
-            micQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.mic");
-        } catch (const capture::CaptureError&) {
-            qCCritical(recorderLogger, "Failed to set up microphone capture device");
-            micAudioInput_.reset();
-            micSource_.reset();
-        }
+void ScreenRecorder::setUpMicrophone() {
+    // The input stays in the movie and receives nothing when this fails.
+    try {
+        micSource_->open();
+        micQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.mic");
+    } catch (const capture::CaptureError&) {
+        qCCritical(recorderLogger, "Failed to set up microphone capture device");
+        micAudioInput_.reset();
+        micSource_.reset();
     }
+}
 
-    if (webcamEnabled_) setUpWebcam();
-
-    // Stream.
+void ScreenRecorder::startStream(const CaptureTarget& target) {
+    // Set before the stream exists, so that its first frame is taken.
     stateQueue_->sync([this] { state_.isWriting = true; });
-    stream_ = services_.makeScreenStream(filter, configuration);
+    stream_ = services_.makeScreenStream(target.filter, target.configuration);
     captureQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.capture");
     stream_->setFrameHandler([this](const media::SampleBuffer& frame,
                                     capture::FrameStatus status) { handleScreenFrame(frame, status); },
                              *captureQueue_);
     stream_->setStopHandler([this](const std::string& error) { handleStreamStopped(error); });
+    // System audio is part of the stream: its failure is the stream's.
     if (systemAudioSource_) {
         systemAudioQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.systemaudio");
         systemAudioSource_->open();
@@ -242,7 +252,9 @@ void ScreenRecorder::runStartSteps() {
                                   [this](const std::string& error) { handleStreamStopped(error); },
                                   *systemAudioQueue_);
     }
+}
 
+void ScreenRecorder::startCapturePipelines() {
     if (micSource_) {
         try {
             micSource_->start([this](const media::SampleBuffer& audio) { handleMicrophoneAudio(audio); },
@@ -259,7 +271,6 @@ void ScreenRecorder::runStartSteps() {
             qCCritical(recorderLogger, "Failed to create webcam device input");
         }
     }
-    qCInfo(recorderLogger, "Capture started");
 }
 
 void ScreenRecorder::setUpWebcam() {

@@ -4,7 +4,9 @@
 #include "model/CodableRect.h"
 #include "model/RecordingMetadata.h"
 #include "model/SelectedWindow.h"
+#include "platform/capture/ContentFilter.h"
 #include "platform/capture/ScreenStream.h"
+#include "platform/capture/StreamConfiguration.h"
 #include "platform/media/Time.h"
 #include "platform/media/WriterSettings.h"
 #include "recording/CaptureServices.h"
@@ -71,9 +73,21 @@ class ScreenRecorder {
         bool didCaptureWebcam = false;
     };
 
+    // What the stream records, at what size, and the rectangle the cursor counts from.
+    struct CaptureTarget {
+        capture::ContentFilter filter;
+        capture::StreamConfiguration configuration;
+        desktop::Rect area; // in the desktop's points
+    };
+
     void start();
     void runStartSteps();
+    CaptureTarget chooseTarget();
+    void setUpMovieWriter(const capture::StreamConfiguration& configuration);
+    void setUpMicrophone();
     void setUpWebcam();
+    void startStream(const CaptureTarget& target);
+    void startCapturePipelines();
     void abandonStart();
     RecordingMetadata stop();
     void finishMovie();

@@ -33,6 +33,11 @@ void ScriptedSource::failStartWith(std::string error) {
     startError_ = std::move(error);
 }
 
+void ScriptedSource::post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    if (queue_) queue_->async(std::move(work));
+}
+
 void ScriptedSource::throwIfStartFails() const {
     std::lock_guard lock(mutex_);
     if (startError_) throw capture::CaptureError(*startError_);

@@ -30,6 +30,8 @@ class ScriptedSource {
     void flush();
     // start() throws CaptureError with this text.
     void failStartWith(std::string error);
+    // Queues work on the engine's queue for this source, started or not (to hold the queue up).
+    void post(std::function<void()> work);
 
   protected:
     void begin(media::SerialQueue& queue);

@@ -2,6 +2,7 @@
 #include "platform/media/MovieProbe.h"
 
 #include <QString>
+#include <future>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -174,6 +175,27 @@ TEST_F(ScriptedRecorderTest, AStreamErrorIsLoggedAndTheRecordingGoesOn) {
     EXPECT_TRUE(log_.has(QtCriticalMsg, "Stream stopped with error: The window was closed"));
     EXPECT_EQ(writtenFrames() + droppedFrames(), 10) << "frames after the report are still taken";
     EXPECT_EQ(metadata.frameRate, 60);
+}
+
+// The writers are finished only once every sample handed to the engine before the sources stopped has
+// been dealt with, so that no append can follow the end of an input.
+TEST_F(ScriptedRecorderTest, TheStopWaitsForSamplesStillOnTheirWay) {
+    started(RecorderChoice{.systemAudio = true});
+    const Time t0 = now();
+    deliverFrames(t0, 0, 3);
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    desktop_.stream->post([gate] { gate.wait(); });
+    desktop_.systemAudio->post([gate] { gate.wait(); });
+    desktop_.stream->deliver(t0 + Time{3, 60});
+    std::future<RecordingMetadata> stopping = recorder_->stopCapture();
+    EXPECT_EQ(stopping.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_TRUE(desktop_.stream->stopped()) << "the sources stop first";
+    EXPECT_FALSE(log_.has(QtInfoMsg, "Asset writer finished, status: 2"));
+    release.set_value();
+    stopping.get();
+    EXPECT_TRUE(log_.has(QtInfoMsg, "Asset writer finished, status: 2"));
+    EXPECT_EQ(media::test::videoPacketTimes(movie()).size(), static_cast<size_t>(writtenFrames()));
 }
 
 TEST_F(ScriptedRecorderTest, StopEndsEverySourceAndTheirLateSamplesAreNotWritten) {

@@ -22,6 +22,7 @@ constexpr uint32_t kMagenta = 0xE020E0;
 
 // The colour at (x, y) of a decoded RGB frame, as 0xRRGGBB.
 uint32_t colourAt(const std::vector<uint8_t>& rgb, int width, int x, int y) {
+    if (x < 0 || y < 0 || x >= width || (static_cast<size_t>(y) * width + x) * 3 + 3 > rgb.size()) return 0;
     const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
     return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }

@@ -83,6 +83,8 @@ double dominantFrequency(const std::vector<float>& samples, int rate) {
 void LiveRecordingTest::SetUp() {
     RecordingFolderTest::SetUp();
     TAMRIX_OPEN_DISPLAY_OR_SKIP(connection_);
+    resources_ = std::make_unique<capture::testing::RootPropertyOverride>(*connection_, "RESOURCE_MANAGER");
+    resources_->set(XCB_ATOM_STRING, 8, "", 0);
     std::optional<desktop::Screen> main = desktop::RandrScreenList().mainScreen();
     ASSERT_TRUE(main);
     mainDisplayID_ = main->id;

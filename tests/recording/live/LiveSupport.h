@@ -45,6 +45,8 @@ class LiveRecordingTest : public RecordingFolderTest {
 
     // Held for the whole test, so that the server does not reset when other clients come and go.
     std::unique_ptr<desktop::XcbConnection> connection_;
+    // The recordings here are of a desktop at scale 1, whatever an earlier test left in the resources.
+    std::unique_ptr<capture::testing::RootPropertyOverride> resources_;
     uint32_t mainDisplayID_ = 0;
     RecorderLog log_;
 };
