@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
   done
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp +extension COMPOSITE +extension XInputExtension >/tmp/tamrix-xvfb.log 2>&1 &
+  Xvfb "$display" -screen 0 1920x1080x24 -noreset -nolisten tcp +extension COMPOSITE +extension XInputExtension >/tmp/tamrix-xvfb.log 2>&1 &
   pids+=($!)
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break || sleep 0.1; done
@@ -36,7 +36,13 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+serial=$(grep -v '^#' tests/serial-tests.txt | grep . | paste -sd '|')
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 ${serial:+-E "$serial"} || status=1
+if [ -n "$serial" ]; then
+  ctest --test-dir "$build" --output-on-failure --timeout 600 -R "$serial" || status=1
+fi
+[ "$status" -eq 0 ] || exit 1
 
 if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   cmake --preset fuzz >/dev/null

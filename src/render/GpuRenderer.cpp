@@ -1,83 +1,23 @@
 #include "render/GpuRenderer.h"
 
+#include "platform/gpu/BlendScope.h"
 #include "platform/gpu/GpuError.h"
 #include "render/ArrowCursor.h"
 #include "render/FragmentUniforms.h"
 #include "render/QuadVertex.h"
+#include "render/TextureUpload.h"
 
 #include <QtDebug>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
 namespace tamrix {
 namespace {
 
-static_assert(std::endian::native == std::endian::little,
-              "ARGB32 images and BGRA buffers share one byte order only on little-endian");
-
 constexpr RgbaColor kDefaultFill{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr double kZoomThreshold = 1.001;
 constexpr GLuint kUniformBinding = 0;
-
-// Images go up with straight alpha, the form the source-alpha blend expects; premultiplied pixels
-// would be multiplied by their alpha a second time and come out too dark where they are translucent.
-gpu::Texture uploadImage(const QImage& image) {
-    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32);
-    gpu::Texture texture = gpu::Texture::create(bgra.width(), bgra.height());
-    texture.upload(bgra.constBits(), static_cast<int>(bgra.bytesPerLine()));
-    return texture;
-}
-
-void uploadBuffer(std::optional<gpu::Texture>& texture, const media::PixelBuffer& buffer) {
-    if (!texture || texture->width() != buffer.width() || texture->height() != buffer.height()) {
-        texture.reset();
-        texture = gpu::Texture::create(buffer.width(), buffer.height());
-    }
-    texture->upload(buffer.data(), buffer.stride());
-}
-
-// Switches blending off for one draw when it is not needed.
-class BlendScope {
-  public:
-    explicit BlendScope(bool blend) : off_(!blend) {
-        if (off_) glDisable(GL_BLEND);
-    }
-    ~BlendScope() {
-        if (off_) glEnable(GL_BLEND);
-    }
-    BlendScope(const BlendScope&) = delete;
-    BlendScope& operator=(const BlendScope&) = delete;
-
-  private:
-    bool off_;
-};
-
-// The smallest rectangle holding every pixel that is not fully transparent.
-GpuRenderer::PixelRect opaqueBounds(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    int left = argb.width();
-    int right = -1;
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        int first = 0;
-        while (first < argb.width() && qAlpha(row[first]) == 0)
-            ++first;
-        if (first == argb.width()) continue;
-        int last = argb.width() - 1;
-        while (qAlpha(row[last]) == 0)
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        if (top < 0) top = y;
-        bottom = y;
-    }
-    if (top < 0) return {};
-    return {left, top, right - left + 1, bottom - top + 1};
-}
 
 bool usable(const media::PixelBufferRef& buffer) {
     return buffer && buffer->width() > 0 && buffer->height() > 0 && buffer->data();
@@ -290,15 +230,6 @@ bool GpuRenderer::render(const RenderParams& p) {
     }
 }
 
-GpuRenderer::PixelRect GpuRenderer::PixelRect::intersected(const PixelRect& other) const {
-    const int left = std::max(x, other.x);
-    const int top = std::max(y, other.y);
-    const int right = std::min(x + width, other.x + other.width);
-    const int bottom = std::min(y + height, other.y + other.height);
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
-}
-
 GpuRenderer::ClipScope::ClipScope(GpuRenderer& renderer, const PixelRect& clip)
     : renderer_(renderer), previous_(renderer.clip_) {
     renderer_.clip_ = previous_ ? previous_->intersected(clip) : clip;
@@ -363,7 +294,11 @@ void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
     uniforms.uvOrigin[1] = static_cast<float>(originY / size.height);
     uniforms.uvSize[0] = static_cast<float>(cropW / size.width);
     uniforms.uvSize[1] = static_cast<float>(cropH / size.height);
-    draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &scene.texture());
+    {
+        // The scene is opaque throughout, so blending it over the clear colour changes nothing.
+        const gpu::BlendScope blend(false);
+        draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &scene.texture());
+    }
     drawWebcam(p, size); // after the zoom, so never magnified
 }
 
@@ -384,7 +319,10 @@ void GpuRenderer::renderZoomed(const RenderParams& p) {
     uniforms.uvOrigin[1] = static_cast<float>(crop.originY / srcH);
     uniforms.uvSize[0] = static_cast<float>(crop.width / srcW);
     uniforms.uvSize[1] = static_cast<float>(crop.height / srcH);
-    draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &*sourceTexture_);
+    {
+        const gpu::BlendScope blend(false); // an opaque video frame as the pass's first draw
+        draw(*zoomSamplePipeline_, {0, 0, size.width, size.height}, size, &uniforms, &*sourceTexture_);
+    }
     drawCursorZoomed(p, size, crop);
     drawWebcam(p, size);
 }
@@ -392,19 +330,68 @@ void GpuRenderer::renderZoomed(const RenderParams& p) {
 void GpuRenderer::renderPlain(const RenderParams& p) {
     const SizeF size{p.canvasWidth, p.canvasHeight};
     beginPass(*outputTexture_);
-    draw(*texturePipeline_, {0, 0, size.width, size.height}, size, nullptr, &*sourceTexture_);
+    {
+        const gpu::BlendScope blend(false); // an opaque video frame as the pass's first draw
+        draw(*texturePipeline_, {0, 0, size.width, size.height}, size, nullptr, &*sourceTexture_);
+    }
     drawCursorPlain(p, size);
     drawWebcam(p, size);
 }
 
+// Where the inset video is certain to cover every pixel: inside its rectangle, clear of the rounded
+// corners and of the smoothed edge. Nothing for a video too small to have such a core.
+std::optional<PixelRect> GpuRenderer::videoCore(const RenderParams& p, SizeF target) {
+    const double radius = std::clamp(double(p.cornerRadius), 0.0, std::min(p.insetW, p.insetH) / 2.0);
+    const double top = target.height - p.insetY - p.insetH;
+    const int left = static_cast<int>(std::ceil(p.insetX + radius + 1));
+    const int right = static_cast<int>(std::floor(p.insetX + p.insetW - radius - 1));
+    const int coreTop = static_cast<int>(std::ceil(top + radius + 1));
+    const int bottom = static_cast<int>(std::floor(top + p.insetH - radius - 1));
+    const PixelRect core{left, coreTop, right - left, bottom - coreTop};
+    if (core.empty()) return std::nullopt;
+    return core;
+}
+
+void GpuRenderer::aroundCore(const std::optional<PixelRect>& core, SizeF target,
+                             const std::function<void()>& drawCall) {
+    if (!core) {
+        drawCall();
+        return;
+    }
+    const int width = static_cast<int>(std::ceil(target.width));
+    const int height = static_cast<int>(std::ceil(target.height));
+    const PixelRect bands[] = {
+        {0, 0, width, core->y},
+        {0, core->y + core->height, width, height - core->y - core->height},
+        {0, core->y, core->x, core->height},
+        {core->x + core->width, core->y, width - core->x - core->width, core->height},
+    };
+    for (const PixelRect& band : bands) {
+        if (band.empty()) continue;
+        const ClipScope clip(*this, band);
+        drawCall();
+    }
+}
+
+// Every draw keeps its place and its pixels; each is only clipped to where it can still show.
+// The video's core overwrites whatever lies below it (video frames are opaque), so background and
+// shadow are drawn around it, and the core itself needs no blending.
 void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
-    drawBackground(p, target);
+    const std::optional<PixelRect> core = videoCore(p, target);
+    aroundCore(core, target, [&] { drawBackground(p, target); });
     if (shadowTexture_ && !shadowBounds_.empty()) {
         // Only where the shadow has any alpha: the rest would blend in nothing.
         const ClipScope clip(*this, shadowBounds_);
-        draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+        aroundCore(core, target, [&] {
+            draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
+        });
     }
-    drawRoundedVideo(p, target);
+    aroundCore(core, target, [&] { drawRoundedVideo(p, target); });
+    if (core) {
+        const ClipScope clip(*this, *core);
+        const gpu::BlendScope blend(false);
+        drawRoundedVideo(p, target);
+    }
     drawCursorInScene(p, target);
 }
 
@@ -413,7 +400,7 @@ void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     // The background is the pass's first draw: when it is opaque, blending it over the clear colour
     // gives exactly its own colour, so the blend (a large part of a software rasteriser's time) is skipped.
     if (backgroundImageTexture_) {
-        const BlendScope blend(!backgroundImageOpaque_);
+        const gpu::BlendScope blend(!backgroundImageOpaque_);
         draw(*texturePipeline_, full, target, nullptr, &*backgroundImageTexture_); // stretched
         return;
     }
@@ -424,7 +411,7 @@ void GpuRenderer::drawBackground(const RenderParams& p, SizeF target) {
     uniforms.color[1] = fill.green;
     uniforms.color[2] = fill.red;
     uniforms.color[3] = fill.alpha;
-    const BlendScope blend(fill.alpha < 1.0f);
+    const gpu::BlendScope blend(fill.alpha < 1.0f);
     draw(*solidColorPipeline_, full, target, &uniforms, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gpu/Texture.h"
 #include "platform/media/PixelBuffer.h"
 #include "render/CursorImage.h"
+#include "render/PixelRect.h"
 #include "render/RectF.h"
 #include "render/RgbaColor.h"
 #include "render/ShaderLibrary.h"
@@ -92,16 +93,6 @@ class GpuRenderer {
     std::optional<ShadowCacheKey> shadowCacheKey() const;
     std::optional<QUrl> backgroundImageURL() const;
 
-    // A rectangle of whole pixels, top-left origin.
-    struct PixelRect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool empty() const { return width <= 0 || height <= 0; }
-        PixelRect intersected(const PixelRect& other) const;
-    };
-
   private:
     // Limits drawing to a rectangle of the target for its lifetime, within any enclosing one.
     class ClipScope {
@@ -151,6 +142,9 @@ class GpuRenderer {
     void beginPass(const gpu::Framebuffer& target) const;
     void applyClip() const;
 
+    std::optional<PixelRect> videoCore(const RenderParams& p, SizeF target);
+    void aroundCore(const std::optional<PixelRect>& core, SizeF target,
+                    const std::function<void()>& drawCall);
     void drawSceneContents(const RenderParams& p, SizeF target);
     void drawBackground(const RenderParams& p, SizeF target);
     void drawRoundedVideo(const RenderParams& p, SizeF target);

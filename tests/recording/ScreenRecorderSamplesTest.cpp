@@ -5,6 +5,9 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tamrix {
 namespace {
 
@@ -92,9 +95,12 @@ TEST_F(ScriptedRecorderTest, TheWebcamMovieIsRetimedToTheFirstScreenFrame) {
     desktop_.camera->flush();
     deliverFrames(t0, 0, 60);
     const Time firstWebcam = t0 + Time{3, 10};
-    for (int i = 0; i < 15; ++i)
+    // At a camera's pace: a burst would overflow the real-time input and be dropped by design.
+    for (int i = 0; i < 15; ++i) {
         desktop_.camera->deliver(firstWebcam + Time{i, 30});
-    desktop_.camera->flush();
+        desktop_.camera->flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    }
     RecordingMetadata metadata = stop();
 
     EXPECT_TRUE(metadata.hasWebcam);

@@ -77,6 +77,40 @@ TEST_F(GpuRendererTest, InsetHasRoundedCornersAndShowsTheVideo) {
         EXPECT_EQ(pixelAt(out, x, y), kRed);
 }
 
+// Inset at one output pixel per source pixel over a background and a shadow: every video pixel
+// away from the rounded corners is the source's own, whatever part of the draw it falls in.
+TEST_F(GpuRendererTest, InsetVideoIsWholeAndUnblendedInside) {
+    auto source = test::makeBuffer(64, 48, [](int x, int y) {
+        return Bgra{uint8_t(4 * x), uint8_t(5 * y), 77, 255};
+    });
+    auto params = test::frameParams(source, 96, 72);
+    params.hasBackground = true;
+    params.bgColor = RgbaColor{1, 1, 1, 1};
+    params.insetX = 16;
+    params.insetY = 12;
+    params.insetW = 64;
+    params.insetH = 48;
+    params.cornerRadius = 8;
+    const ShadowCacheKey key{96, 72, 16, 12, 64, 48, 8};
+    renderer_->updateShadow(makeShadowImage(key), key);
+    for (double scale : {1.0, 1.0005}) {
+        params.keyframe = {scale, 32, 24};
+        renderOrFail(params);
+        int mismatches = 0;
+        for (int y = 12; y < 60; ++y)
+            for (int x = 16; x < 80; ++x) {
+                const bool nearCornerX = x < 16 + 9 || x >= 80 - 9;
+                const bool nearCornerY = y < 12 + 9 || y >= 60 - 9;
+                if (nearCornerX && nearCornerY) continue;
+                const Bgra expected{uint8_t(4 * (x - 16)), uint8_t(5 * (y - 12)), 77, 255};
+                if (!test::near(pixelAt(*params.output, x, y), expected, 1) && ++mismatches < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << pixelAt(*params.output, x, y)
+                                  << " wanted " << expected;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST_F(GpuRendererTest, ShadowFallsBelowTheInset) {
     auto params = test::frameParams(test::solidBuffer(100, 80, kGrey), 160, 120);
     params.hasBackground = true;

@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaError.h"
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -55,7 +56,11 @@ bool AudioEncoder::encode(const SampleBuffer& sample, Time sinceStart, const Pac
     bool resync = !aligned_ || std::llabs(offset) > kDriftToleranceFrames;
     int64_t skip = 0;
     if (resync && offset > 0) {
-        converter_.pushSilence(audio, offset);
+        // A second at a time, so that a long gap is encoded as it goes instead of piling up.
+        for (int64_t left = offset; left > 0; left -= rate) {
+            converter_.pushSilence(audio, std::min<int64_t>(left, rate));
+            if (!encodeCollected(false, handler)) return false;
+        }
     } else if (resync && offset < 0) {
         skip = static_cast<int64_t>(std::llround(static_cast<double>(-offset) * audio.sampleRate / rate));
     }

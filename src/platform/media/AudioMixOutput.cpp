@@ -41,7 +41,7 @@ void AudioMixOutput::produce() {
             renderer->mixInto(audio->samples.data(), frames);
         SampleBuffer sample{Time{position, kSampleRate, true}, Time{frames, kSampleRate, true}, nullptr,
                             std::move(audio)};
-        if (!emit(std::move(sample))) return;
+        if (!deliver(std::move(sample))) return;
     }
 }
 

@@ -6,6 +6,13 @@
 #include <algorithm>
 
 namespace media {
+namespace {
+
+// Decoding starts this much before a segment and is cut off at its start: the first frame after a
+// seek lacks the frame before it that a transform codec overlaps with, and would click.
+const Time kPreRoll{1, 10, true};
+
+} // namespace
 
 // The segment being played.
 struct AudioTrackRenderer::Active {
@@ -44,8 +51,11 @@ void AudioTrackRenderer::activate(const CompositionSegment& segment) {
         throw MediaError("\"" + segment.source->path().string() + "\" has no track " +
                          std::to_string(segment.sourceTrackID));
     auto active = std::make_unique<Active>(segment, sampleRate_, channels_);
-    if (segment.sourceRange.start > Time::zero()) active->decoder.seek(segment.sourceRange.start);
-    if (segment.sourceRange.duration != segment.targetRange.duration)
+    // A segment that plays no source time (squeezed from nothing) stays silent.
+    if (segment.sourceRange.duration <= Time::zero()) active->inputDone = true;
+    if (segment.sourceRange.start > Time::zero())
+        active->decoder.seek(std::max(Time::zero(), segment.sourceRange.start - kPreRoll));
+    if (!active->inputDone && segment.sourceRange.duration != segment.targetRange.duration)
         active->tempo.emplace(segment.speed(), sampleRate_, channels_);
     active->targetStart = frameAt(segment.targetRange.start);
     active->targetEnd = frameAt(segment.targetRange.end());

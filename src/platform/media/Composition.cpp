@@ -87,9 +87,9 @@ void Composition::insertTimeRange(int32_t trackID, TimeRange sourceRange, const 
 
 void Composition::scaleTimeRange(int32_t trackID, TimeRange range, Time toDuration) {
     Track& track = trackWithID(trackID);
-    if (!isValidRange(range) || range.duration == Time::zero())
-        throw MediaError("Invalid time range to scale");
+    if (!isValidRange(range)) throw MediaError("Invalid time range to scale");
     if (!toDuration.isValid() || toDuration < Time::zero()) throw MediaError("Invalid length to scale to");
+    if (range.duration == Time::zero()) return; // nothing to stretch
 
     splitAt(track.segments, range.start);
     splitAt(track.segments, range.end());

@@ -24,7 +24,8 @@ class Composition final : public Asset {
     void insertTimeRange(int32_t trackID, TimeRange sourceRange, const Asset& source, int32_t sourceTrackID,
                          Time at);
     // Stretches or squeezes a range of one track to a new length; what follows moves with its end.
-    // Throws MediaError for an unknown track, an empty or invalid range or a negative length.
+    // An empty range stays as it is. Throws MediaError for an unknown track, an invalid range or a
+    // negative length.
     void scaleTimeRange(int32_t trackID, TimeRange range, Time toDuration);
     // The same on every track.
     void scaleTimeRange(TimeRange range, Time toDuration);

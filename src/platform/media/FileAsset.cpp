@@ -1,7 +1,7 @@
 #include "platform/media/FileAsset.h"
 
 #include "platform/media/FfmpegHandles.h"
-#include "platform/media/MediaError.h"
+#include "platform/media/MovieInput.h"
 #include "platform/media/StreamTime.h"
 
 #include <algorithm>
@@ -9,16 +9,6 @@
 
 namespace media {
 namespace {
-
-FormatContextPtr probe(const std::filesystem::path& path) {
-    AVFormatContext* raw = nullptr;
-    int result = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (result < 0) throw MediaError("Cannot open \"" + path.string() + "\": " + ffmpegErrorText(result));
-    FormatContextPtr format(raw);
-    result = avformat_find_stream_info(format.get(), nullptr);
-    if (result < 0) throw MediaError("Cannot read \"" + path.string() + "\": " + ffmpegErrorText(result));
-    return format;
-}
 
 bool isTrack(const AVStream& stream) {
     AVMediaType type = stream.codecpar->codec_type;
@@ -73,7 +63,7 @@ std::vector<int32_t> trackIDs(const std::vector<const AVStream*>& streams) {
 } // namespace
 
 FileAsset::FileAsset(std::filesystem::path path) : path_(std::move(path)) {
-    FormatContextPtr format = probe(path_);
+    FormatContextPtr format = openMovieInput(path_);
     std::vector<const AVStream*> streams;
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (isTrack(*format->streams[i])) streams.push_back(format->streams[i]);

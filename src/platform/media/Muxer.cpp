@@ -52,7 +52,8 @@ void Muxer::setFragmentDuration(Time duration) {
 
 void Muxer::open(FailureHandler onFailure) {
     onFailure_ = std::move(onFailure);
-    int result = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+    // The "file:" prefix keeps a colon in a relative name from reading as a protocol.
+    int result = avio_open(&format_->pb, ("file:" + path_.string()).c_str(), AVIO_FLAG_WRITE);
     if (result < 0) throw MediaError(describe("create", result));
     AVDictionary* options = nullptr;
     if (fragmentDuration_) {

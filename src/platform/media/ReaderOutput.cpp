@@ -41,7 +41,7 @@ void ReaderOutput::stopWorker() {
     worker_.reset();
 }
 
-bool ReaderOutput::emit(SampleBuffer sample) {
+bool ReaderOutput::deliver(SampleBuffer sample) {
     return !stopping_ && queue_.push(std::move(sample));
 }
 

@@ -36,13 +36,13 @@ class ReaderOutput {
 
     // Takes what it needs of the asset when reading starts, on the caller's thread. Throws MediaError.
     virtual void prepare(const Asset& asset) = 0;
-    // Makes the samples, on the output's own thread, handing each to emit. Throws MediaError.
+    // Makes the samples, on the output's own thread, handing each to deliver. Throws MediaError.
     virtual void produce() = 0;
     // Reading stops (from another thread): wake anything produce() waits on.
     virtual void interrupt() {}
 
     // Queues a sample, blocking while the queue is full. False once reading has stopped.
-    bool emit(SampleBuffer sample);
+    bool deliver(SampleBuffer sample);
     bool isStopping() const { return stopping_.load(); }
     // Stops and joins the thread. Every final output's destructor calls it first, so the thread never
     // runs on a half-destroyed object.

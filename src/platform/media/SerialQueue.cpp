@@ -64,11 +64,13 @@ SerialQueue::~SerialQueue() {
 }
 
 void SerialQueue::async(std::function<void()> task) {
+    // The task may destroy this queue as soon as it is queued; the worker stays alive through this copy.
+    std::shared_ptr<Worker> worker = worker_;
     {
-        std::lock_guard lock(worker_->mutex);
-        worker_->tasks.push_back(std::move(task));
+        std::lock_guard lock(worker->mutex);
+        worker->tasks.push_back(std::move(task));
     }
-    worker_->wake.notify_one();
+    worker->wake.notify_one();
 }
 
 void SerialQueue::sync(std::function<void()> task) {

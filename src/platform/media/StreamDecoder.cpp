@@ -1,6 +1,7 @@
 #include "platform/media/StreamDecoder.h"
 
 #include "platform/media/MediaError.h"
+#include "platform/media/MovieInput.h"
 #include "platform/media/StreamTime.h"
 
 #include <climits>
@@ -9,12 +10,7 @@ namespace media {
 
 StreamDecoder::StreamDecoder(const std::filesystem::path& path, int streamIndex)
     : fileName_(path.string()), packet_(makePacket()), streamIndex_(streamIndex) {
-    AVFormatContext* raw = nullptr;
-    int result = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (result < 0) fail("open", result);
-    format_.reset(raw);
-    result = avformat_find_stream_info(format_.get(), nullptr);
-    if (result < 0) fail("read", result);
+    format_ = openMovieInput(path);
     if (streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format_->nb_streams)
         throw MediaError("\"" + fileName_ + "\" has no stream " + std::to_string(streamIndex));
 
@@ -28,7 +24,7 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, int streamIndex)
                          " stream of \"" + fileName_ + "\"");
     codec_.reset(avcodec_alloc_context3(decoder));
     if (!codec_) fail("decode", AVERROR(ENOMEM));
-    result = avcodec_parameters_to_context(codec_.get(), s->codecpar);
+    int result = avcodec_parameters_to_context(codec_.get(), s->codecpar);
     if (result < 0) fail("decode", result);
     codec_->pkt_timebase = s->time_base;
     if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) codec_->thread_count = 0; // one per core

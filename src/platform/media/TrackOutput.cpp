@@ -52,7 +52,7 @@ bool TrackOutput::produceSegment(const CompositionSegment& segment) {
     std::optional<Held> held;
     auto handOn = [&](Time until) {
         Time start = segment.targetTimeAt(held->time);
-        return emit(
+        return deliver(
             SampleBuffer::makeVideo(std::move(held->buffer), start, segment.targetTimeAt(until) - start));
     };
 

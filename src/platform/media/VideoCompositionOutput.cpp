@@ -112,7 +112,7 @@ void VideoCompositionOutput::produce() {
             frame = compose(t, std::move(instruction));
             if (!frame) return;
         }
-        if (!emit(SampleBuffer{t, step, std::move(frame), nullptr})) return;
+        if (!deliver(SampleBuffer{t, step, std::move(frame), nullptr})) return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/media/VideoConverter.h"
 
+#include "platform/media/BgraToYuv420.h"
 #include "platform/media/MediaError.h"
 
 #include <algorithm>
@@ -55,9 +56,8 @@ void VideoConverter::prepareScaler(int sourceWidth, int sourceHeight) {
     av_opt_set_int(sws, "dstw", width_, 0);
     av_opt_set_int(sws, "dsth", height_, 0);
     av_opt_set_int(sws, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    // Same size needs no filter; a scaled webcam frame gets a smooth one.
-    bool sameSize = sourceWidth == width_ && sourceHeight == height_;
-    av_opt_set_int(sws, "sws_flags", sameSize ? SWS_POINT : SWS_BICUBIC, 0);
+    // Only frames of another size come here (a webcam frame): a smooth filter.
+    av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0);
     av_opt_set_int(sws, "threads", scalerThreads(width_, height_), 0);
     check(sws_init_context(sws, nullptr, nullptr), "set up the colour converter");
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
@@ -67,9 +67,16 @@ void VideoConverter::prepareScaler(int sourceWidth, int sourceHeight) {
 }
 
 AVFrame& VideoConverter::convert(const PixelBufferRef& buffer) {
-    prepareScaler(buffer->width(), buffer->height());
     // Only copies when the encoder still holds the last picture, which it does not after sending.
     check(av_frame_make_writable(output_.get()), "reuse the video frame");
+    if (buffer->width() == width_ && buffer->height() == height_) {
+        const PixelBuffer& source = *buffer;
+        convertBgraToYuv420(source.data(), source.stride(), width_, height_,
+                            Yuv420Planes{{output_->data[0], output_->data[1], output_->data[2]},
+                                         {output_->linesize[0], output_->linesize[1], output_->linesize[2]}});
+        return *output_;
+    }
+    prepareScaler(buffer->width(), buffer->height());
 
     AVFrame* source = source_.get();
     source->format = AV_PIX_FMT_BGRA;

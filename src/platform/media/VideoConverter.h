@@ -5,9 +5,10 @@
 
 namespace media {
 
-// Converts BGRA pixel buffers of any size to the encoder's 4:2:0 frames (BT.709, limited range),
-// scaling when the sizes differ. Slices run on several threads for large frames. The output frame is
-// reused, so steady-state conversion allocates no pictures.
+// Converts BGRA pixel buffers of any size to the encoder's 4:2:0 frames (BT.709, limited range).
+// Frames of the encoder's size take a direct conversion; others are scaled by swscale, in slices on
+// several threads for large frames. The output frame is reused, so steady-state conversion
+// allocates no pictures.
 class VideoConverter {
   public:
     VideoConverter(int width, int height);

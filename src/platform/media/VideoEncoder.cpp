@@ -30,7 +30,7 @@ void check(int result, const std::string& what) {
 } // namespace
 
 const char* VideoEncoder::presetFor(bool realTime) {
-    return realTime ? "veryfast" : "fast";
+    return realTime ? "superfast" : "fast";
 }
 
 VideoEncoder::VideoEncoder(const VideoSettings& settings, bool realTime, bool globalHeader)

@@ -18,7 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::TestWindow;
 
-// Moves and clicks through the XTest extension, as a user's mouse would.
+// Moves and clicks through the XTest extension, as a user's mouse would. Moves wait until the
+// server has moved the pointer, so a sampler started next cannot read the old position.
 void xdotool(const std::string& arguments) {
     std::string command = "xdotool " + arguments;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -65,7 +66,7 @@ class PointerTest : public ::testing::Test {
 };
 
 TEST_F(PointerTest, SamplesEvery16MillisecondsFromTheStart) {
-    xdotool("mousemove 600 300");
+    xdotool("mousemove --sync 600 300");
     XcbPointerSampler sampler;
     const media::Time started = MonotonicClock::now();
     sampler.start(
@@ -86,13 +87,13 @@ TEST_F(PointerTest, SamplesEvery16MillisecondsFromTheStart) {
 
 TEST_F(PointerTest, SamplesFollowThePointerRelativeToTheCaptureCorner) {
     XcbPointerSampler sampler;
-    xdotool("mousemove 100 50");
+    xdotool("mousemove --sync 100 50");
     sampler.start(
         {100, 50}, 16ms, [this](const PointerSample& s) { samples_.add(s); }, queue_);
     samples_.waitUntil([](const PointerSample& s) { return s.x == 0 && s.y == 0; });
-    xdotool("mousemove 40 30");
+    xdotool("mousemove --sync 40 30");
     samples_.waitUntil([](const PointerSample& s) { return s.x == -60 && s.y == -20; });
-    xdotool("mousemove 1900 1000");
+    xdotool("mousemove --sync 1900 1000");
     std::vector<PointerSample> got =
         samples_.waitUntil([](const PointerSample& s) { return s.x == 1800 && s.y == 950; });
     sampler.stop();
@@ -116,9 +117,9 @@ TEST_F(PointerTest, LeftAndRightPressesAreSeenWhereThePointerIs) {
     monitor.start(
         {100, 100}, [this](const PointerPress& p) { presses_.add(p); }, queue_);
     const media::Time before = MonotonicClock::now();
-    xdotool("mousemove 400 300 click 1");
-    xdotool("mousemove 700 500 click 3");
-    xdotool("mousemove 710 510 click 2"); // the middle button is not a click here
+    xdotool("mousemove --sync 400 300 click 1");
+    xdotool("mousemove --sync 700 500 click 3");
+    xdotool("mousemove --sync 710 510 click 2"); // the middle button is not a click here
     xdotool("click 4");                   // nor is the wheel
     std::vector<PointerPress> got = presses_.waitForCount(2);
     std::this_thread::sleep_for(100ms);
@@ -142,8 +143,8 @@ TEST_F(PointerTest, PressesOnOurOwnWindowsAreNotSeen) {
     XInputClickMonitor monitor;
     monitor.start(
         {0, 0}, [this](const PointerPress& p) { presses_.add(p); }, queue_);
-    xdotool("mousemove 900 700 click 1");
-    xdotool("mousemove 300 700 click 3");
+    xdotool("mousemove --sync 900 700 click 1");
+    xdotool("mousemove --sync 300 700 click 3");
     std::vector<PointerPress> got = presses_.waitUntil([](const PointerPress& p) { return p.isRightClick; });
     monitor.stop();
 

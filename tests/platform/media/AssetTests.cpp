@@ -79,5 +79,22 @@ TEST(Asset, NamesTheFileAndTheReasonWhenItCannotOpen) {
     }
 }
 
+TEST(Asset, OpensOnlyTheMovieFileItself) {
+    readertest::ScratchFolder folder;
+    std::filesystem::copy_file(readertest::makeCodedMovie({}), folder.path / "other.mov");
+    // A list of other files dressed up as a movie.
+    std::ofstream(folder.path / "list.mov") << "ffconcat version 1.0\nfile 'other.mov'\n";
+    EXPECT_THROW(Asset::open(folder.path / "list.mov"), MediaError);
+
+    // A colon in a relative name is part of the name.
+    std::filesystem::copy_file(folder.path / "other.mov", folder.path / "take:2.mov");
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path);
+    std::shared_ptr<FileAsset> asset;
+    EXPECT_NO_THROW(asset = Asset::open("take:2.mov"));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(asset && asset->duration() == Time::fromSeconds(4));
+}
+
 } // namespace
 } // namespace media

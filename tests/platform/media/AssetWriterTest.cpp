@@ -3,12 +3,16 @@
 #include "MovieProbe.h"
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
+#include "platform/media/FileAsset.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PixelBuffer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace media {
 namespace {
@@ -17,18 +21,23 @@ using namespace test;
 
 class AssetWriterTest : public test::TempDirTest {};
 
+// The two shapes of movie the system writes: a recording (real-time inputs, system audio and a mono
+// microphone) and an export (file-fed inputs, one stereo track).
 struct ContainerCase {
     const char* name;
     FileType type;
     bool realTime;
+    bool microphone;
     const char* brand;
+
+    friend void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AssetWriterContainerTest : public AssetWriterTest,
                                  public ::testing::WithParamInterface<ContainerCase> {};
 
-// One second of a moving pattern with a stereo tone given at 44.1 kHz interleaved: the movie must hold
-// exactly what was asked for.
+// One second of a moving pattern with a stereo tone given at 44.1 kHz interleaved (and a 48 kHz mono
+// one): the movie must hold exactly what was asked for.
 TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
     const ContainerCase& c = GetParam();
     auto path = file(c.name);
@@ -36,9 +45,11 @@ TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
     EXPECT_EQ(writer.fileType(), c.type);
     auto video = makeVideoInput(320, 240, 1'000'000, c.realTime);
     auto audio = makeAudioInput(2, 128000, c.realTime);
+    auto mic = makeAudioInput(1, 64000, c.realTime);
     ASSERT_TRUE(writer.canAdd(*video));
     writer.add(video);
     writer.add(audio);
+    if (c.microphone) writer.add(mic);
     ASSERT_TRUE(writer.startWriting()) << writer.error().value_or("");
     EXPECT_EQ(writer.status(), WriterStatus::writing);
     writer.startSession(kHostStart);
@@ -46,19 +57,19 @@ TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
     PixelBufferPool pool(320, 240);
     constexpr int kFrames = 30;
     constexpr int kBlock = 441; // 10 ms
-    for (int i = 0; i < kFrames; ++i) {
-        while (!video->isReadyForMoreMediaData())
-            std::this_thread::yield();
-        EXPECT_TRUE(video->append(videoSample(pool, i, 30)));
-    }
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_TRUE(appendWhenReady(*video, videoSample(pool, i, 30)));
     for (int block = 0; block < 100; ++block) {
-        while (!audio->isReadyForMoreMediaData())
-            std::this_thread::yield();
-        auto tone = test::makeTone(440, 44100, 2, false, block * kBlock, kBlock);
-        EXPECT_TRUE(audio->append(audioSample(kHostStart + Time{block * kBlock, 44100}, tone)));
+        auto tone = makeTone(440, 44100, 2, false, block * kBlock, kBlock);
+        EXPECT_TRUE(appendWhenReady(*audio, audioSample(kHostStart + Time{block * kBlock, 44100}, tone)));
+        if (c.microphone) {
+            auto voice = makeTone(300, 48000, 1, false, block * 480, 480);
+            EXPECT_TRUE(appendWhenReady(*mic, audioSample(kHostStart + Time{block * 480, 48000}, voice)));
+        }
     }
     video->markAsFinished();
     audio->markAsFinished();
+    if (c.microphone) mic->markAsFinished();
     finishAndWait(writer);
     ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
     EXPECT_FALSE(writer.error());
@@ -66,6 +77,7 @@ TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
     auto probe = probeMovie(path);
     ASSERT_FALSE(probe.is_null());
     EXPECT_EQ(probe["format"]["tags"].value("major_brand", ""), c.brand);
+    EXPECT_NEAR(number(probe["format"], "duration"), 1.0, 0.03);
     auto v = streamOfType(probe, "video");
     ASSERT_FALSE(v.is_null());
     EXPECT_EQ(v["codec_name"], "h264");
@@ -77,22 +89,24 @@ TEST_P(AssetWriterContainerTest, WritesH264HighAndAacAsAsked) {
     EXPECT_EQ(v["nb_read_frames"], std::to_string(kFrames));
     EXPECT_NEAR(number(v, "duration"), 1.0, 0.001);
     EXPECT_EQ(v["r_frame_rate"], "30/1");
-    auto a = streamOfType(probe, "audio");
-    ASSERT_FALSE(a.is_null());
-    EXPECT_EQ(a["codec_name"], "aac");
-    EXPECT_EQ(a["profile"], "LC");
-    EXPECT_EQ(a["sample_rate"], "48000");
-    EXPECT_EQ(a["channels"], 2);
-    EXPECT_NEAR(number(a, "duration"), 1.0, 0.03);
-    EXPECT_NEAR(number(probe["format"], "duration"), 1.0, 0.03);
+
+    std::vector<int> channels;
+    for (const auto& a : probe["streams"]) {
+        if (a["codec_type"] != "audio") continue;
+        EXPECT_EQ(a["codec_name"], "aac");
+        EXPECT_EQ(a["profile"], "LC");
+        EXPECT_EQ(a["sample_rate"], "48000");
+        EXPECT_NEAR(number(a, "duration"), 1.0, 0.03);
+        channels.push_back(a["channels"].get<int>());
+    }
+    EXPECT_EQ(channels, c.microphone ? std::vector<int>({2, 1}) : std::vector<int>({2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, AssetWriterContainerTest,
-                         ::testing::Values(ContainerCase{"movie.mov", FileType::quickTimeMovie, true, "qt  "},
-                                           ContainerCase{"movie.mp4", FileType::mpeg4, false, "isom"}),
-                         [](const auto& info) {
-                             return info.param.realTime ? "QuickTimeRealTime" : "Mpeg4";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Containers, AssetWriterContainerTest,
+    ::testing::Values(ContainerCase{"recording.mov", FileType::quickTimeMovie, true, true, "qt  "},
+                      ContainerCase{"export.mp4", FileType::mpeg4, false, false, "isom"}),
+    [](const auto& info) { return info.param.realTime ? "Recording" : "Export"; });
 
 // Noise cannot be compressed below the asked rate, so the rate controller's average shows. The clip is
 // long enough (10 s) for its start-up overshoot to even out.
@@ -122,6 +136,41 @@ TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
     auto probe = probeMovie(path);
     EXPECT_NEAR(number(streamOfType(probe, "video"), "bit_rate"), 2'000'000, 2'000'000 * 0.15);
     EXPECT_NEAR(number(streamOfType(probe, "audio"), "bit_rate"), 128000, 128000 * 0.15);
+}
+
+// A colon in a relative name belongs to the file's name: it never selects a protocol, and the
+// reader reads the file back by the same name.
+TEST_F(AssetWriterTest, RelativeNamesWithAColonAreWrittenAsLocalFiles) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    struct Restore {
+        std::filesystem::path to;
+        ~Restore() {
+            std::error_code ignored;
+            std::filesystem::current_path(to, ignored);
+        }
+    } restore{previous};
+
+    for (const char* name : {"a:b.mp4", "file:c.mov"}) {
+        AssetWriter writer(name);
+        auto video = makeVideoInput(64, 48, 500'000, false);
+        writer.add(video);
+        ASSERT_TRUE(writer.startWriting()) << name << ": " << writer.error().value_or("");
+        writer.startSession(kHostStart);
+        PixelBufferPool pool(64, 48);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(appendWhenReady(*video, videoSample(pool, i, 30))) << name;
+        finishAndWait(writer);
+        ASSERT_EQ(writer.status(), WriterStatus::completed) << name << ": " << writer.error().value_or("");
+
+        EXPECT_TRUE(std::filesystem::is_regular_file(file(name))) << name;
+        EXPECT_EQ(streamOfType(probeMovie(file(name)), "video")["nb_read_frames"], "5") << name;
+        std::shared_ptr<FileAsset> asset = Asset::open(name);
+        EXPECT_EQ(asset->Asset::tracks(MediaType::video).size(), 1u) << name;
+    }
+    // Nothing else appeared: no "c.mov" from a stripped prefix.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              2);
 }
 
 } // namespace

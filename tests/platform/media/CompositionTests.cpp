@@ -43,6 +43,8 @@ TEST_F(CompositionOf40Seconds, SlicesFollowEachOtherAtTheirSpeeds) {
         // out of time order, and a slow one
         {{{0.5, 1, 1}, {0, 0.25, 0.5}}, 40, {{0, 20}, {19.9, 39.9}, {20, 0}, {30, 5}}},
         {{{0, 0.5, 4}, {0.75, 1, 1}}, 15, {{2.5, 10}, {5, 30}, {14.9, 39.9}}},
+        // a slice of no length, at any speed, adds nothing
+        {{{0.5, 0.5, 2}, {0, 0.25, 1}}, 10, {{0, 0}, {9.9, 9.9}}},
     };
     for (const Case& c : cases) {
         auto composition = readertest::composeSlices(*source(), c.slices);
@@ -152,7 +154,8 @@ TEST_F(CompositionOf40Seconds, RejectsInvalidEdits) {
     EXPECT_THROW(composition.insertTimeRange(video, range, *source(), sourceVideo, Time::invalid()),
                  MediaError);
     EXPECT_THROW(composition.scaleTimeRange(99, range, seconds(2)), MediaError);
-    EXPECT_THROW(composition.scaleTimeRange(video, {seconds(0), Time::zero()}, seconds(2)), MediaError);
+    EXPECT_THROW(composition.scaleTimeRange(video, {seconds(0), seconds(-1)}, seconds(2)), MediaError);
+    EXPECT_THROW(composition.scaleTimeRange(video, range, Time::invalid()), MediaError);
     EXPECT_THROW(composition.scaleTimeRange(video, range, seconds(-2)), MediaError);
     EXPECT_EQ(composition.duration(), Time::zero());
 }

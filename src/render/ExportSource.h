@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/CanvasAspectRatio.h"
+#include "model/TimelineSegment.h"
+#include "platform/media/AssetReader.h"
+#include "platform/media/AudioMixOutput.h"
+#include "platform/media/FileAsset.h"
+#include "platform/media/VideoCompositionOutput.h"
+#include "render/SegmentComposition.h"
+#include "render/ZoomCompositorSetup.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tamrix {
+
+// The recording an export reads: the movie and its first video track.
+struct ExportRecording {
+    std::shared_ptr<media::FileAsset> asset;
+    media::AssetTrack videoTrack;
+
+    CanvasSize naturalSize() const {
+        return {static_cast<double>(videoTrack.naturalSize.width),
+                static_cast<double>(videoTrack.naturalSize.height)};
+    }
+};
+
+// Throws TamrixError "No video track found", or the media layer's error for a file it can't read.
+ExportRecording openExportRecording(const std::filesystem::path& videoURL);
+
+// The edited timeline of a recording, read as composed frames of the canvas size and, when asked
+// and there is any, its audio mixed to 48 kHz stereo. The reader has not started.
+struct ExportReading {
+    SegmentComposition composition;
+    std::unique_ptr<media::AssetReader> reader;
+    std::shared_ptr<media::VideoCompositionOutput> video;
+    std::shared_ptr<media::AudioMixOutput> audio; // null without audio
+
+    double durationSeconds() const { return composition.asset->duration().seconds(); }
+};
+
+// Builds the composition of the segments, its reader and outputs, and configures the compositor
+// made for the video output with `setup` (whose time mapper it fills in). Throws what
+// buildSegmentComposition or the media layer throws.
+ExportReading prepareExportReading(const ExportRecording& recording,
+                                   const std::vector<TimelineSegment>& segments, int fps, CanvasSize canvas,
+                                   bool withAudio, ZoomCompositorSetup setup);
+
+// The webcam movie beside a recording movie.
+std::filesystem::path webcamMovieBeside(const std::filesystem::path& videoURL);
+
+} // namespace tamrix

@@ -1,0 +1,171 @@
+#include "render/VideoExporter.h"
+
+#include "model/TamrixError.h"
+#include "platform/media/AssetWriter.h"
+#include "platform/media/SerialQueue.h"
+#include "platform/media/TaskGroup.h"
+#include "platform/media/WriterInput.h"
+#include "render/ExportSource.h"
+
+#include <future>
+
+namespace tamrix {
+namespace {
+
+ZoomCompositorSetup compositorSetup(const VideoExporter::Request& r, const ExportRecording& recording) {
+    ZoomCompositorSetup setup;
+    setup.clicks = r.clickEvents.value_or(r.metadata.clickEvents);
+    setup.videoSize = {recording.naturalSize().width, recording.naturalSize().height};
+    setup.backgroundSettings = r.backgroundSettings;
+    setup.displayScaleFactor = r.metadata.displayScaleFactor;
+    setup.cursorPositions = r.cursorPositions;
+    setup.cursorScale = r.cursorScale;
+    if (r.metadata.hasWebcam) setup.webcamURL = webcamMovieBeside(r.videoURL);
+    setup.webcamPosition = r.webcamPosition;
+    setup.webcamSizeFraction = r.webcamSize;
+    setup.makeRenderer = r.makeRenderer;
+    return setup;
+}
+
+std::string writerError(const media::AssetWriter& writer) {
+    return writer.error().value_or("Unknown error");
+}
+
+// Moves samples from a reader output into a writer input while the input takes them; marks the
+// input finished and leaves the group once the output has no more.
+class Pump {
+  public:
+    Pump(std::shared_ptr<media::ReaderOutput> output, std::shared_ptr<media::WriterInput> input,
+         media::TaskGroup& group, std::function<void(const media::SampleBuffer&)> appended = {})
+        : output_(std::move(output)), input_(std::move(input)), group_(group),
+          appended_(std::move(appended)) {}
+
+    void start(media::SerialQueue& queue) {
+        group_.enter();
+        input_->requestMediaDataWhenReady(queue, [this] { run(); });
+    }
+
+  private:
+    void run() {
+        while (!done_ && input_->isReadyForMoreMediaData()) {
+            std::optional<media::SampleBuffer> sample = output_->copyNextSampleBuffer();
+            if (!sample) {
+                done_ = true;
+                input_->markAsFinished();
+                group_.leave();
+                return;
+            }
+            input_->append(*sample);
+            if (appended_) appended_(*sample);
+        }
+    }
+
+    std::shared_ptr<media::ReaderOutput> output_;
+    std::shared_ptr<media::WriterInput> input_;
+    media::TaskGroup& group_;
+    std::function<void(const media::SampleBuffer&)> appended_;
+    bool done_ = false; // only touched on the pump's queue
+};
+
+} // namespace
+
+using ExportResolution = VideoExporter::ExportResolution;
+
+std::string_view rawValue(ExportResolution resolution) {
+    switch (resolution) {
+    case ExportResolution::original:
+        return "Original";
+    case ExportResolution::fourK:
+        return "4K (3840x2160)";
+    case ExportResolution::hd1080:
+        return "1080p";
+    case ExportResolution::hd720:
+        return "720p";
+    }
+    return "Original";
+}
+
+std::optional<ExportResolution> exportResolutionFromRawValue(std::string_view raw) {
+    for (const ExportResolution resolution : VideoExporter::allResolutions)
+        if (rawValue(resolution) == raw) return resolution;
+    return std::nullopt;
+}
+
+CanvasSize VideoExporter::baseSize(ExportResolution resolution, CanvasSize naturalSize) {
+    switch (resolution) {
+    case ExportResolution::original:
+        return naturalSize;
+    case ExportResolution::fourK:
+        return {3840, 2160};
+    case ExportResolution::hd1080:
+        return {1920, 1080};
+    case ExportResolution::hd720:
+        return {1280, 720};
+    }
+    return naturalSize;
+}
+
+void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMain,
+                                const std::function<void(double)>& progress) {
+    const ExportRecording recording = openExportRecording(request.videoURL);
+    const CanvasSize canvas =
+        canvasSize(request.resolution, request.canvasAspectRatio, recording.naturalSize());
+    const int width = static_cast<int>(canvas.width), height = static_cast<int>(canvas.height);
+    const int fps = static_cast<int>(request.metadata.frameRate);
+    ExportReading reading = prepareExportReading(recording, request.segments, fps, canvas, true,
+                                                 compositorSetup(request, recording));
+
+    // The queues outlive the writer, whose inputs may still post to them while it goes.
+    media::SerialQueue videoQueue("com.tamrix.export.video");
+    media::SerialQueue audioQueue("com.tamrix.export.audio");
+    media::AssetWriter writer(request.to, media::FileType::mpeg4);
+    media::VideoSettings videoSettings;
+    videoSettings.width = width;
+    videoSettings.height = height;
+    videoSettings.averageBitRate = videoBitRate;
+    videoSettings.expectedFrameRate = static_cast<double>(fps);
+    videoSettings.profile = media::VideoProfile::high;
+    auto videoInput = media::WriterInput::makeVideo(videoSettings);
+    writer.add(videoInput);
+    std::shared_ptr<media::WriterInput> audioInput;
+    if (reading.audio) {
+        audioInput = media::WriterInput::makeAudio({audioSampleRate, audioChannels, audioBitRate});
+        writer.add(audioInput);
+    }
+
+    // Neither can start without the other doing any good: fail before composing a single frame.
+    if (!reading.reader->startReading()) throw TamrixError::exportFailed(reading.reader->error());
+    if (!writer.startWriting()) {
+        reading.reader->cancelReading();
+        throw TamrixError::exportFailed(writerError(writer));
+    }
+    writer.startSession(media::Time::zero());
+
+    ExportProgress throttle(reading.durationSeconds()); // touched only by the video pump
+    media::TaskGroup group;
+    Pump videoPump(reading.video, videoInput, group, [&](const media::SampleBuffer& sample) {
+        if (const auto fraction = throttle.update(sample.presentationTime.seconds()))
+            onMain([progress, f = *fraction] { progress(f); });
+    });
+    std::optional<Pump> audioPump;
+    if (reading.audio && audioInput) audioPump.emplace(reading.audio, audioInput, group);
+    videoPump.start(videoQueue);
+    if (audioPump) audioPump->start(audioQueue);
+    group.wait();
+
+    std::promise<void> finished;
+    writer.finishWriting([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+
+    // A reader that stopped on a failed frame leaves a cut-short movie that must not pass as done.
+    if (reading.reader->status() == media::ReaderStatus::failed)
+        throw TamrixError::exportFailed(reading.reader->error());
+    if (writer.status() == media::WriterStatus::failed) throw TamrixError::exportFailed(writerError(writer));
+}
+
+CanvasSize VideoExporter::canvasSize(ExportResolution resolution, CanvasAspectRatio ratio,
+                                     CanvasSize naturalSize) {
+    return outputSize(ratio, baseSize(resolution, naturalSize));
+}
+
+} // namespace tamrix
