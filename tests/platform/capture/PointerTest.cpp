@@ -57,7 +57,12 @@ template <typename T> class Inbox {
 
 class PointerTest : public ::testing::Test {
   protected:
-    void SetUp() override { TAMRIX_OPEN_DISPLAY_OR_SKIP(connection_); }
+    void SetUp() override {
+        TAMRIX_OPEN_DISPLAY_OR_SKIP(connection_);
+        // Positions are in points: a desktop scale left behind by another test would rescale them.
+        xcb_delete_property(connection_->get(), connection_->root(), XCB_ATOM_RESOURCE_MANAGER);
+        xcb_flush(connection_->get());
+    }
 
     std::unique_ptr<desktop::XcbConnection> connection_;
     Inbox<PointerSample> samples_;
