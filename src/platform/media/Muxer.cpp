@@ -16,7 +16,7 @@ const char* muxerName(FileType type) {
 
 } // namespace
 
-Muxer::Muxer(std::filesystem::path path, FileType type) : path_(std::move(path)) {
+Muxer::Muxer(std::filesystem::path path, FileType type) : path_(std::move(path)), queue_(kQueueCapacity) {
     AVFormatContext* created = nullptr;
     int result = avformat_alloc_output_context2(&created, nullptr, muxerName(type), path_.c_str());
     if (result < 0 || !created) throw MediaError(describe("set up", result));
@@ -76,27 +76,12 @@ void Muxer::open(FailureHandler onFailure) {
 }
 
 bool Muxer::write(int stream, PacketPtr packet, AVRational timeBase) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return closed_ || queue_.size() < kQueueCapacity; });
-    if (closed_) return false;
-    queue_.push_back(Queued{stream, std::move(packet), timeBase});
-    changed_.notify_all();
-    return true;
+    return queue_.push(Queued{stream, std::move(packet), timeBase});
 }
 
 void Muxer::run() {
-    for (;;) {
-        Queued queued;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return closed_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            queued = std::move(queue_.front());
-            queue_.pop_front();
-            changed_.notify_all();
-        }
-        writeOne(queued);
-    }
+    while (std::optional<Queued> queued = queue_.pop())
+        writeOne(*queued);
 }
 
 void Muxer::writeOne(Queued& queued) {
@@ -118,11 +103,9 @@ void Muxer::writeOne(Queued& queued) {
         std::lock_guard lock(mutex_);
         if (error_) return;
         error_ = reason;
-        // Nothing more is written; waiting encoders are let go.
-        closed_ = true;
-        queue_.clear();
-        changed_.notify_all();
     }
+    // Nothing more is written; waiting encoders are let go.
+    queue_.abort();
     if (onFailure_) onFailure_(reason);
 }
 
@@ -137,12 +120,10 @@ void Muxer::syncFragments() {
 }
 
 void Muxer::stopThread(bool discard) {
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        if (discard) queue_.clear();
-    }
-    changed_.notify_all();
+    if (discard)
+        queue_.abort();
+    else
+        queue_.close();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/media/BoundedQueue.h"
 #include "platform/media/Defragment.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/FileSync.h"
 #include "platform/media/FileType.h"
 #include "platform/media/Time.h"
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -72,10 +71,8 @@ class Muxer {
     FailureHandler onFailure_;
     std::thread thread_;
 
+    BoundedQueue<Queued> queue_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Queued> queue_;
-    bool closed_ = false;              // no more packets are taken
     std::optional<std::string> error_; // the first failure
 };
 

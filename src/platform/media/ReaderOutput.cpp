@@ -23,7 +23,7 @@ void ReaderOutput::start(std::shared_ptr<ReaderState> state) {
 void ReaderOutput::run() {
     try {
         produce();
-        queue_.finish();
+        queue_.close();
     } catch (const std::exception& e) {
         state_->fail(e.what());
     }
@@ -49,12 +49,12 @@ std::optional<SampleBuffer> ReaderOutput::copyNextSampleBuffer() {
     if (!started_) return std::nullopt;
     std::optional<SampleBuffer> sample;
     switch (queue_.pop(sample)) {
-    case OutputQueue::Event::sample:
+    case BoundedQueue<SampleBuffer>::Popped::item:
         return sample;
-    case OutputQueue::Event::end:
+    case BoundedQueue<SampleBuffer>::Popped::end:
         if (!endReported_.exchange(true)) state_->outputEnded();
         return std::nullopt;
-    case OutputQueue::Event::aborted:
+    case BoundedQueue<SampleBuffer>::Popped::aborted:
         break;
     }
     return std::nullopt;

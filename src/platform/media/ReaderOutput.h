@@ -2,7 +2,7 @@
 
 #include "platform/media/Asset.h"
 #include "platform/media/AssetTrack.h"
-#include "platform/media/OutputQueue.h"
+#include "platform/media/BoundedQueue.h"
 #include "platform/media/ReaderState.h"
 #include "platform/media/SampleBuffer.h"
 #include "platform/media/SerialQueue.h"
@@ -59,7 +59,7 @@ class ReaderOutput {
     MediaType mediaType_;
     std::vector<AssetTrack> tracks_;
     std::string queueLabel_;
-    OutputQueue queue_;
+    BoundedQueue<SampleBuffer> queue_;
     std::shared_ptr<ReaderState> state_;
     std::unique_ptr<SerialQueue> worker_;
     std::atomic<bool> started_{false};

@@ -37,6 +37,7 @@ WriterInput::~WriterInput() {
     {
         std::lock_guard lock(mutex_);
         aborted_ = true;
+        if (queue_) queue_->abort();
     }
     changed_.notify_all();
     join();
@@ -68,7 +69,7 @@ bool WriterInput::accepts(const SampleBuffer& sample) const {
 }
 
 bool WriterInput::readyLocked() const {
-    return started_ && !finished_ && (aborted_ || queue_.size() < capacity_);
+    return started_ && !finished_ && (aborted_ || queue_->hasRoom());
 }
 
 bool WriterInput::isReadyForMoreMediaData() const {
@@ -78,16 +79,12 @@ bool WriterInput::isReadyForMoreMediaData() const {
 
 bool WriterInput::append(const SampleBuffer& sample) {
     if (!accepts(sample)) return false;
-    std::unique_lock lock(mutex_);
-    if (!started_ || finished_ || aborted_) return false;
-    if (queue_.size() >= capacity_) {
-        if (realTime_) return false;
-        changed_.wait(lock, [&] { return finished_ || aborted_ || queue_.size() < capacity_; });
-        if (finished_ || aborted_) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!started_ || finished_ || aborted_) return false;
     }
-    queue_.push_back(sample);
-    changed_.notify_all();
-    return true;
+    // Waits for room outside the input's lock: the encoder takes it to schedule the pump.
+    return realTime_ ? queue_->tryPush(sample) : queue_->push(sample);
 }
 
 void WriterInput::requestMediaDataWhenReady(SerialQueue& queue, std::function<void()> block) {
@@ -130,6 +127,7 @@ void WriterInput::markAsFinished() {
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
+        if (queue_) queue_->close();
         if (pump_ && !pump_->scheduled) released.swap(pump_);
     }
     changed_.notify_all();
@@ -138,7 +136,8 @@ void WriterInput::markAsFinished() {
 void WriterInput::attach() {
     std::lock_guard lock(mutex_);
     attached_ = true;
-    capacity_ = capacityFor(mediaType_, realTime_);
+    queue_ = std::make_unique<BoundedQueue<SampleBuffer>>(capacityFor(mediaType_, realTime_));
+    if (finished_) queue_->close();
 }
 
 bool WriterInput::attached() const {
@@ -177,7 +176,7 @@ void WriterInput::abort() {
     {
         std::lock_guard lock(mutex_);
         aborted_ = true;
-        queue_.clear();
+        if (queue_) queue_->abort();
         schedulePumpLocked();
     }
     changed_.notify_all();
@@ -189,25 +188,24 @@ void WriterInput::join() {
 
 void WriterInput::encodeLoop(Muxer& muxer) {
     std::optional<Time> sessionStart;
-    for (;;) {
-        SampleBuffer sample;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] {
-                return aborted_ || (sessionStart_ && !queue_.empty()) ||
-                       (finished_ && (queue_.empty() || !sessionStart_));
-            });
-            if (aborted_) return;
-            sessionStart = sessionStart_;
-            if (queue_.empty() || !sessionStart) break;
-            sample = std::move(queue_.front());
-            queue_.pop_front();
-            changed_.notify_all();
-            schedulePumpLocked();
-        }
-        if (!encodeOne(*encoder_, muxer, sample, *sessionStart)) return;
+    {
+        // Samples wait in the queue until the session starts; a finish before it writes nothing.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return aborted_ || finished_ || sessionStart_; });
+        if (aborted_ || !sessionStart_) return;
+        sessionStart = sessionStart_;
     }
-    if (!sessionStart) return; // nothing was ever encoded
+    for (;;) {
+        std::optional<SampleBuffer> sample;
+        auto popped = queue_->pop(sample);
+        if (popped == BoundedQueue<SampleBuffer>::Popped::aborted) return;
+        if (popped == BoundedQueue<SampleBuffer>::Popped::end) break;
+        {
+            std::lock_guard lock(mutex_);
+            schedulePumpLocked(); // there is room again
+        }
+        if (!encodeOne(*encoder_, muxer, *sample, *sessionStart)) return;
+    }
     AVRational timeBase = encoder_->context().time_base;
     try {
         encoder_->flush([&](PacketPtr packet) { return muxer.write(stream_, std::move(packet), timeBase); });

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/media/BoundedQueue.h"
 #include "platform/media/SampleBuffer.h"
 #include "platform/media/Time.h"
 #include "platform/media/WriterSettings.h"
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -90,16 +90,16 @@ class WriterInput : public std::enable_shared_from_this<WriterInput> {
     const VideoSettings videoSettings_;
     const AudioSettings audioSettings_;
     bool realTime_ = false;
-    size_t capacity_ = 0;
 
     std::unique_ptr<SampleEncoder> encoder_; // used by the encoding thread once it runs
     int stream_ = -1;
     FailureHandler onFailure_;
     std::thread thread_;
 
-    mutable std::mutex mutex_;
+    // Made when the input is attached, once its capacity is known.
+    std::unique_ptr<BoundedQueue<SampleBuffer>> queue_;
+    mutable std::mutex mutex_; // taken before the queue's own lock
     std::condition_variable changed_;
-    std::deque<SampleBuffer> queue_;
     bool attached_ = false;
     bool started_ = false;
     bool finished_ = false;
