@@ -1,21 +1,15 @@
 #include "platform/capture/RepeatingTimer.h"
 
 #include "platform/capture/CaptureError.h"
+#include "platform/media/ThreadName.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/timerfd.h>
 
 namespace capture {
-
-void nameThread(std::thread& thread, const std::string& label) {
-    constexpr size_t kMaxName = 15;
-    std::string name = label.size() > kMaxName ? label.substr(label.size() - kMaxName) : label;
-    pthread_setname_np(thread.native_handle(), name.c_str());
-}
 
 RepeatingTimer::RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval,
                                std::function<void()> tick)
@@ -32,7 +26,7 @@ RepeatingTimer::RepeatingTimer(std::string threadName, std::chrono::nanoseconds 
     if (timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
         throw CaptureError(systemErrorText("timerfd_settime", errno));
     thread_ = std::thread([this] { run(); });
-    nameThread(thread_, threadName);
+    media::nameThread(thread_, threadName);
 }
 
 RepeatingTimer::~RepeatingTimer() {

@@ -16,7 +16,7 @@ namespace capture {
 // are not made up.
 class RepeatingTimer {
   public:
-    // The thread's name is cut to the kernel's 15 characters, keeping the end.
+    // The thread is named after threadName as media::nameThread does.
     RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval, std::function<void()> tick);
     // Must not run on the timer's own thread.
     ~RepeatingTimer();
@@ -36,8 +36,5 @@ class RepeatingTimer {
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
-
-// Names a thread after the last 15 characters of a label, the most telling part of "com.tamrix.*".
-void nameThread(std::thread& thread, const std::string& label);
 
 } // namespace capture

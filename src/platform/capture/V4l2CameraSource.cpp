@@ -6,6 +6,7 @@
 #include "platform/capture/RepeatingTimer.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -174,7 +175,7 @@ void V4l2CameraSource::start(FrameHandler handler, media::SerialQueue& queue) {
     stopping_ = false;
     wake_.clear();
     thread_ = std::thread([this] { run(); });
-    nameThread(thread_, "com.tamrix.camera");
+    media::nameThread(thread_, "com.tamrix.camera");
 }
 
 void V4l2CameraSource::stop() {

@@ -6,6 +6,7 @@
 #include "platform/desktop/ScaleFactor.h"
 #include "platform/desktop/XcbConnection.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadName.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -75,7 +76,7 @@ void XInputClickMonitor::start(desktop::Point origin, Handler handler, media::Se
     stopping_ = false;
     wake_.clear();
     thread_ = std::thread([this] { run(); });
-    nameThread(thread_, "com.tamrix.clicks");
+    media::nameThread(thread_, "com.tamrix.clicks");
 }
 
 void XInputClickMonitor::stop() {

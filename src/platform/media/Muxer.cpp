@@ -1,8 +1,7 @@
 #include "platform/media/Muxer.h"
 
 #include "platform/media/MediaError.h"
-
-#include <pthread.h>
+#include "platform/media/ThreadName.h"
 
 namespace media {
 namespace {
@@ -72,7 +71,7 @@ void Muxer::open(FailureHandler onFailure) {
         throw MediaError(describe("write", result));
     }
     thread_ = std::thread([this] { run(); });
-    pthread_setname_np(thread_.native_handle(), "tamrix.muxer");
+    nameThread(thread_, "com.tamrix.muxer");
 }
 
 bool Muxer::write(int stream, PacketPtr packet, AVRational timeBase) {

@@ -1,10 +1,11 @@
 #include "platform/media/SerialQueue.h"
 
+#include "platform/media/ThreadName.h"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 namespace media {
@@ -33,16 +34,6 @@ struct SerialQueue::Worker {
         }
     }
 };
-
-namespace {
-
-void nameThread(std::thread& thread, const std::string& label) {
-    constexpr size_t kMaxName = 15; // Linux limit, without the terminator
-    std::string name = label.size() > kMaxName ? label.substr(label.size() - kMaxName) : label;
-    pthread_setname_np(thread.native_handle(), name.c_str());
-}
-
-} // namespace
 
 SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), worker_(std::make_shared<Worker>()) {
     std::lock_guard lock(worker_->mutex);

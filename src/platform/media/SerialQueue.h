@@ -7,8 +7,7 @@
 namespace media {
 
 // One named worker thread that runs its tasks one at a time, in the order they were queued.
-// The thread's OS name is the label's last 15 characters (the kernel's limit), so that debuggers and
-// top show whose thread it is.
+// The thread's OS name comes from the label (see threadNameFor).
 class SerialQueue {
   public:
     explicit SerialQueue(std::string label);

@@ -4,9 +4,8 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/Muxer.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadName.h"
 #include "platform/media/VideoEncoder.h"
-
-#include <pthread.h>
 
 namespace media {
 namespace {
@@ -157,8 +156,8 @@ void WriterInput::prepare(Muxer& muxer) {
 void WriterInput::start(Muxer& muxer, FailureHandler onFailure) {
     onFailure_ = std::move(onFailure);
     thread_ = std::thread([this, &muxer] { encodeLoop(muxer); });
-    pthread_setname_np(thread_.native_handle(),
-                       mediaType_ == MediaType::video ? "tamrix.venc" : "tamrix.aenc");
+    nameThread(thread_,
+               mediaType_ == MediaType::video ? "com.tamrix.encoder.video" : "com.tamrix.encoder.audio");
     std::lock_guard lock(mutex_);
     started_ = true;
     schedulePumpLocked();

@@ -63,16 +63,30 @@ TEST(SerialQueueTest, SyncWaitsForEarlierTasksAndWorksFromTheQueueItself) {
     EXPECT_EQ(after, 1);
 }
 
-TEST(SerialQueueTest, ThreadIsNamedAfterTheLabelsTail) {
-    SerialQueue queue("com.tamrix.export.video");
-    std::string name;
-    queue.sync([&] {
-        char buffer[32] = {};
-        pthread_getname_np(pthread_self(), buffer, sizeof buffer);
-        name = buffer;
-    });
-    EXPECT_EQ(name, "ix.export.video");
-    EXPECT_EQ(queue.label(), "com.tamrix.export.video");
+// The OS keeps 15 characters of a name; the shared prefix is what goes.
+TEST(SerialQueueTest, ThreadIsNamedAfterTheLabelWithoutItsPrefix) {
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {"com.tamrix.capture", "capture"},
+        {"com.tamrix.recorder.state", "recorder.state"},
+        {"com.tamrix.media.composing", "media.composing"},
+        {"com.tamrix.an.overly.long.label", "erly.long.label"},
+        {"elsewhere.queue", "elsewhere.queue"},
+        {"com.tamrix.", "com.tamrix."},
+    };
+    for (const auto& c : cases) {
+        SerialQueue queue(c.label);
+        std::string name;
+        queue.sync([&] {
+            char buffer[32] = {};
+            pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+            name = buffer;
+        });
+        EXPECT_EQ(name, c.name) << c.label;
+        EXPECT_EQ(queue.label(), c.label);
+    }
 }
 
 TEST(SerialQueueTest, DestructionRunsWhatIsQueued) {
