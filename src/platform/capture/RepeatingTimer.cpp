@@ -1,13 +1,13 @@
 #include "platform/capture/RepeatingTimer.h"
 
 #include "platform/capture/CaptureError.h"
-#include "platform/media/ThreadName.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <poll.h>
 #include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace capture {
 
@@ -25,8 +25,7 @@ RepeatingTimer::RepeatingTimer(std::string threadName, std::chrono::nanoseconds 
     spec.it_interval.tv_nsec = static_cast<long>(interval_.count() % 1'000'000'000);
     if (timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
         throw CaptureError(systemErrorText("timerfd_settime", errno));
-    thread_ = std::thread([this] { run(); });
-    media::nameThread(thread_, threadName);
+    thread_.start(threadName, timer_.get(), [this](short events) { return onReady(events); });
 }
 
 RepeatingTimer::~RepeatingTimer() {
@@ -34,26 +33,14 @@ RepeatingTimer::~RepeatingTimer() {
 }
 
 void RepeatingTimer::stop() {
-    stopping_ = true;
-    wake_.notify();
-    if (!thread_.joinable()) return;
-    if (thread_.get_id() == std::this_thread::get_id())
-        return; // the loop sees the flag once this tick returns; the destructor joins from outside
-    thread_.join();
+    thread_.stop();
 }
 
-void RepeatingTimer::run() {
-    pollfd fds[2] = {{timer_.get(), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-    while (!stopping_) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (stopping_ || (fds[1].revents & POLLIN)) return;
-        uint64_t expirations = 0;
-        if (::read(timer_.get(), &expirations, sizeof expirations) != sizeof expirations) continue;
+bool RepeatingTimer::onReady(short events) {
+    uint64_t expirations = 0;
+    if ((events & POLLIN) && ::read(timer_.get(), &expirations, sizeof expirations) == sizeof expirations)
         tick_();
-    }
+    return true;
 }
 
 } // namespace capture

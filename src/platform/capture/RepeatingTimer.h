@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/capture/FileDescriptor.h"
-#include "platform/capture/WakeEvent.h"
+#include "platform/capture/PollThread.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace capture {
 
@@ -27,14 +25,12 @@ class RepeatingTimer {
     void stop();
 
   private:
-    void run();
+    bool onReady(short events);
 
     std::chrono::nanoseconds interval_;
     std::function<void()> tick_;
     FileDescriptor timer_;
-    WakeEvent wake_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    PollThread thread_;
 };
 
 } // namespace capture

@@ -3,10 +3,8 @@
 #include "platform/capture/CaptureError.h"
 #include "platform/capture/MonotonicClock.h"
 #include "platform/capture/PixelOps.h"
-#include "platform/capture/RepeatingTimer.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/media/SerialQueue.h"
-#include "platform/media/ThreadName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -157,7 +155,7 @@ void V4l2CameraSource::unmapBuffers() {
 }
 
 void V4l2CameraSource::start(FrameHandler handler, media::SerialQueue& queue) {
-    if (thread_.joinable()) throw CaptureError("The camera is already running");
+    if (thread_.isRunning()) throw CaptureError("The camera is already running");
     if (fd_ < 0) open();
     try {
         mapBuffers();
@@ -172,16 +170,11 @@ void V4l2CameraSource::start(FrameHandler handler, media::SerialQueue& queue) {
     pool_ = std::make_unique<media::PixelBufferPool>(format_.width, format_.height);
     handler_ = std::move(handler);
     queue_ = &queue;
-    stopping_ = false;
-    wake_.clear();
-    thread_ = std::thread([this] { run(); });
-    media::nameThread(thread_, "com.tamrix.camera");
+    thread_.start("com.tamrix.camera", fd_, [this](short events) { return onReady(events); });
 }
 
 void V4l2CameraSource::stop() {
-    stopping_ = true;
-    wake_.notify();
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
     if (streaming_) {
         v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         xioctl(fd_, VIDIOC_STREAMOFF, &type);
@@ -195,17 +188,10 @@ void V4l2CameraSource::closeDevice() {
     fd_ = -1;
 }
 
-void V4l2CameraSource::run() {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-    while (!stopping_) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (stopping_ || (fds[1].revents & POLLIN)) return;
-        if (fds[0].revents & (POLLERR | POLLHUP)) return; // unplugged
-        if (fds[0].revents & POLLIN) takeFrame();
-    }
+bool V4l2CameraSource::onReady(short events) {
+    if (events & (POLLERR | POLLHUP)) return false; // unplugged
+    if (events & POLLIN) takeFrame();
+    return true;
 }
 
 void V4l2CameraSource::takeFrame() {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/capture/CameraSource.h"
-#include "platform/capture/WakeEvent.h"
+#include "platform/capture/PollThread.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace media {
@@ -40,7 +38,7 @@ class V4l2CameraSource : public CameraSource {
 
     void mapBuffers();
     void unmapBuffers();
-    void run();
+    bool onReady(short events);
     void takeFrame();
     void closeDevice();
 
@@ -53,9 +51,7 @@ class V4l2CameraSource : public CameraSource {
     std::unique_ptr<media::PixelBufferPool> pool_;
     FrameHandler handler_;
     media::SerialQueue* queue_ = nullptr;
-    WakeEvent wake_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    PollThread thread_;
 };
 
 } // namespace capture

@@ -2,14 +2,10 @@
 
 #include "platform/capture/CaptureError.h"
 #include "platform/capture/MonotonicClock.h"
-#include "platform/capture/RepeatingTimer.h"
 #include "platform/desktop/ScaleFactor.h"
 #include "platform/desktop/XcbConnection.h"
 #include "platform/media/SerialQueue.h"
-#include "platform/media/ThreadName.h"
 
-#include <cerrno>
-#include <poll.h>
 #include <xcb/xinput.h>
 
 namespace capture {
@@ -57,7 +53,7 @@ void XInputClickMonitor::selectRawPresses() {
 }
 
 void XInputClickMonitor::start(desktop::Point origin, Handler handler, media::SerialQueue& queue) {
-    if (thread_.joinable()) throw CaptureError("The click monitor is already running");
+    if (thread_.isRunning()) throw CaptureError("The click monitor is already running");
     try {
         connection_ = std::make_unique<desktop::XcbConnection>(displayName_);
     } catch (const desktop::XcbError& error) {
@@ -73,34 +69,26 @@ void XInputClickMonitor::start(desktop::Point origin, Handler handler, media::Se
     scale_ = desktop::scaleFactor(*connection_);
     handler_ = std::move(handler);
     queue_ = &queue;
-    stopping_ = false;
-    wake_.clear();
-    thread_ = std::thread([this] { run(); });
-    media::nameThread(thread_, "com.tamrix.clicks");
+    thread_.start("com.tamrix.clicks", xcb_get_file_descriptor(connection_->get()),
+                  [this](short) { return onReady(); });
 }
 
 void XInputClickMonitor::stop() {
-    stopping_ = true;
-    wake_.notify();
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
     connection_.reset();
 }
 
-void XInputClickMonitor::run() {
+// Takes every event xcb holds, whether the socket woke the thread or xcb read it ahead.
+bool XInputClickMonitor::onReady() {
     xcb_connection_t* c = connection_->get();
-    pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
-    while (!stopping_) {
-        while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
-            if ((event->response_type & 0x7F) != XCB_GE_GENERIC) continue;
-            auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event.get());
-            if (generic->extension != xinputOpcode_ || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
-                continue;
-            handle(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event.get())->detail);
-        }
-        if (stopping_ || connection_->hasError()) return;
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
-        if (fds[1].revents & POLLIN) return;
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+        if ((event->response_type & 0x7F) != XCB_GE_GENERIC) continue;
+        auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event.get());
+        if (generic->extension != xinputOpcode_ || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
+            continue;
+        handle(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event.get())->detail);
     }
+    return !connection_->hasError();
 }
 
 void XInputClickMonitor::handle(uint32_t physicalButton) {

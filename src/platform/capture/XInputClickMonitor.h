@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/capture/ClickMonitor.h"
-#include "platform/capture/WakeEvent.h"
+#include "platform/capture/PollThread.h"
 #include "platform/capture/WindowOwnership.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace desktop {
@@ -31,7 +29,7 @@ class XInputClickMonitor : public ClickMonitor {
 
   private:
     void selectRawPresses();
-    void run();
+    bool onReady();
     void handle(uint32_t physicalButton);
 
     std::optional<std::string> displayName_;
@@ -43,9 +41,7 @@ class XInputClickMonitor : public ClickMonitor {
     double scale_ = 1.0;
     Handler handler_;
     media::SerialQueue* queue_ = nullptr;
-    WakeEvent wake_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    PollThread thread_;
 };
 
 } // namespace capture
