@@ -1,7 +1,7 @@
 // Transcodes a movie the way the MP4 export does, with a compositor that passes the source frame
 // through: a video-composition output and the audio mix, read into the asset writer with the
-// export's H.264 and AAC settings, each fed by a pump on its own queue. Prints the wall time and the
-// peak resident memory. Run by bench/transcode_vs_ffmpeg.
+// export's H.264 and AAC settings, each fed by the export's SamplePump on its own queue. Prints the wall time
+// and the peak resident memory. Run by bench/transcode_vs_ffmpeg.
 //   tamrix_transcode IN.mov OUT.mp4
 //   tamrix_transcode --preset        (the x264 preset of the export)
 #include "platform/media/AssetReader.h"
@@ -15,6 +15,7 @@
 #include "platform/media/VideoCompositionOutput.h"
 #include "platform/media/VideoEncoder.h"
 #include "platform/media/WriterInput.h"
+#include "render/SamplePump.h"
 #include "render/VideoExporter.h"
 
 #include <chrono>
@@ -41,38 +42,6 @@ class PassThroughCompositor final : public media::VideoCompositor {
             request->finishWithError("No source frame at " +
                                      std::to_string(request->compositionTime().seconds()) + " s");
     }
-};
-
-// The export's pump: moves samples from an output into an input while the input takes them.
-class Pump {
-  public:
-    Pump(std::shared_ptr<media::ReaderOutput> output, std::shared_ptr<media::WriterInput> input,
-         media::TaskGroup& group)
-        : output_(std::move(output)), input_(std::move(input)), group_(group) {}
-
-    void start(media::SerialQueue& queue) {
-        group_.enter();
-        input_->requestMediaDataWhenReady(queue, [this] { run(); });
-    }
-
-  private:
-    void run() {
-        while (!done_ && input_->isReadyForMoreMediaData()) {
-            std::optional<media::SampleBuffer> sample = output_->copyNextSampleBuffer();
-            if (!sample) {
-                done_ = true;
-                input_->markAsFinished();
-                group_.leave();
-                return;
-            }
-            input_->append(*sample);
-        }
-    }
-
-    std::shared_ptr<media::ReaderOutput> output_;
-    std::shared_ptr<media::WriterInput> input_;
-    media::TaskGroup& group_;
-    bool done_ = false;
 };
 
 // Returns the failure's text, or nothing when the movie was written.
@@ -126,8 +95,8 @@ std::optional<std::string> transcode(const std::filesystem::path& from, const st
     writer.startSession(media::Time::zero());
 
     media::TaskGroup group;
-    Pump videoPump(videoOutput, videoInput, group);
-    std::optional<Pump> audioPump;
+    tamrix::SamplePump videoPump(videoOutput, videoInput, group);
+    std::optional<tamrix::SamplePump> audioPump;
     if (audioOutput) audioPump.emplace(audioOutput, audioInput, group);
     videoPump.start(videoQueue);
     if (audioPump) audioPump->start(audioQueue);

@@ -2,10 +2,8 @@
 
 #include "model/TamrixError.h"
 #include "platform/media/AssetWriter.h"
-#include "platform/media/SerialQueue.h"
-#include "platform/media/TaskGroup.h"
-#include "platform/media/WriterInput.h"
 #include "render/ExportSource.h"
+#include "render/SamplePump.h"
 
 #include <future>
 
@@ -30,42 +28,6 @@ ZoomCompositorSetup compositorSetup(const VideoExporter::Request& r, const Expor
 std::string writerError(const media::AssetWriter& writer) {
     return writer.error().value_or("Unknown error");
 }
-
-// Moves samples from a reader output into a writer input while the input takes them; marks the
-// input finished and leaves the group once the output has no more.
-class Pump {
-  public:
-    Pump(std::shared_ptr<media::ReaderOutput> output, std::shared_ptr<media::WriterInput> input,
-         media::TaskGroup& group, std::function<void(const media::SampleBuffer&)> appended = {})
-        : output_(std::move(output)), input_(std::move(input)), group_(group),
-          appended_(std::move(appended)) {}
-
-    void start(media::SerialQueue& queue) {
-        group_.enter();
-        input_->requestMediaDataWhenReady(queue, [this] { run(); });
-    }
-
-  private:
-    void run() {
-        while (!done_ && input_->isReadyForMoreMediaData()) {
-            std::optional<media::SampleBuffer> sample = output_->copyNextSampleBuffer();
-            if (!sample) {
-                done_ = true;
-                input_->markAsFinished();
-                group_.leave();
-                return;
-            }
-            input_->append(*sample);
-            if (appended_) appended_(*sample);
-        }
-    }
-
-    std::shared_ptr<media::ReaderOutput> output_;
-    std::shared_ptr<media::WriterInput> input_;
-    media::TaskGroup& group_;
-    std::function<void(const media::SampleBuffer&)> appended_;
-    bool done_ = false; // only touched on the pump's queue
-};
 
 } // namespace
 
@@ -143,11 +105,11 @@ void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMa
 
     ExportProgress throttle(reading.durationSeconds()); // touched only by the video pump
     media::TaskGroup group;
-    Pump videoPump(reading.video, videoInput, group, [&](const media::SampleBuffer& sample) {
+    SamplePump videoPump(reading.video, videoInput, group, [&](const media::SampleBuffer& sample) {
         if (const auto fraction = throttle.update(sample.presentationTime.seconds()))
             onMain([progress, f = *fraction] { progress(f); });
     });
-    std::optional<Pump> audioPump;
+    std::optional<SamplePump> audioPump;
     if (reading.audio && audioInput) audioPump.emplace(reading.audio, audioInput, group);
     videoPump.start(videoQueue);
     if (audioPump) audioPump->start(audioQueue);
