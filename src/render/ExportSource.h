@@ -51,4 +51,22 @@ ExportReading prepareExportReading(const ExportRecording& recording,
 // The webcam movie beside a recording movie.
 std::filesystem::path webcamMovieBeside(const std::filesystem::path& videoURL);
 
+// The compositor set-up of either exporter's request, zooming at `clicks`.
+template <typename Request>
+ZoomCompositorSetup exportCompositorSetup(const Request& request, std::vector<ClickEvent> clicks,
+                                          const ExportRecording& recording) {
+    ZoomCompositorSetup setup;
+    setup.clicks = std::move(clicks);
+    setup.videoSize = {recording.naturalSize().width, recording.naturalSize().height};
+    setup.backgroundSettings = request.backgroundSettings;
+    setup.displayScaleFactor = request.metadata.displayScaleFactor;
+    setup.cursorPositions = request.cursorPositions;
+    setup.cursorScale = request.cursorScale;
+    if (request.metadata.hasWebcam) setup.webcamURL = webcamMovieBeside(request.videoURL);
+    setup.webcamPosition = request.webcamPosition;
+    setup.webcamSizeFraction = request.webcamSize;
+    setup.makeRenderer = request.makeRenderer;
+    return setup;
+}
+
 } // namespace tamrix

@@ -22,19 +22,9 @@ void writeFrames(const GIFExporter::Request& request, AppState& appState, const 
     const ExportRecording recording = openExportRecording(request.videoURL);
     const CanvasSize canvas = GIFExporter::canvasSize(request.canvasAspectRatio, recording.naturalSize());
 
-    ZoomCompositorSetup setup;
-    setup.clicks = request.clickEvents;
-    setup.videoSize = {recording.naturalSize().width, recording.naturalSize().height};
-    setup.backgroundSettings = request.backgroundSettings;
-    setup.displayScaleFactor = request.metadata.displayScaleFactor;
-    setup.cursorPositions = request.cursorPositions;
-    setup.cursorScale = request.cursorScale;
-    if (request.metadata.hasWebcam) setup.webcamURL = webcamMovieBeside(request.videoURL);
-    setup.webcamPosition = request.webcamPosition;
-    setup.webcamSizeFraction = request.webcamSize;
-    setup.makeRenderer = request.makeRenderer;
-    ExportReading reading = prepareExportReading(recording, request.segments, GIFExporter::framesPerSecond,
-                                                 canvas, false, std::move(setup));
+    ExportReading reading =
+        prepareExportReading(recording, request.segments, GIFExporter::framesPerSecond, canvas, false,
+                             exportCompositorSetup(request, request.clickEvents, recording));
     reading.reader->startReading();
 
     std::optional<GifWriter> gif;

@@ -10,21 +10,6 @@
 namespace tamrix {
 namespace {
 
-ZoomCompositorSetup compositorSetup(const VideoExporter::Request& r, const ExportRecording& recording) {
-    ZoomCompositorSetup setup;
-    setup.clicks = r.clickEvents.value_or(r.metadata.clickEvents);
-    setup.videoSize = {recording.naturalSize().width, recording.naturalSize().height};
-    setup.backgroundSettings = r.backgroundSettings;
-    setup.displayScaleFactor = r.metadata.displayScaleFactor;
-    setup.cursorPositions = r.cursorPositions;
-    setup.cursorScale = r.cursorScale;
-    if (r.metadata.hasWebcam) setup.webcamURL = webcamMovieBeside(r.videoURL);
-    setup.webcamPosition = r.webcamPosition;
-    setup.webcamSizeFraction = r.webcamSize;
-    setup.makeRenderer = r.makeRenderer;
-    return setup;
-}
-
 std::string writerError(const media::AssetWriter& writer) {
     return writer.error().value_or("Unknown error");
 }
@@ -74,8 +59,10 @@ void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMa
         canvasSize(request.resolution, request.canvasAspectRatio, recording.naturalSize());
     const int width = static_cast<int>(canvas.width), height = static_cast<int>(canvas.height);
     const int fps = static_cast<int>(request.metadata.frameRate);
-    ExportReading reading = prepareExportReading(recording, request.segments, fps, canvas, true,
-                                                 compositorSetup(request, recording));
+    ExportReading reading = prepareExportReading(
+        recording, request.segments, fps, canvas, true,
+        exportCompositorSetup(request, request.clickEvents.value_or(request.metadata.clickEvents),
+                              recording));
 
     // The queues outlive the writer, whose inputs may still post to them while it goes.
     media::SerialQueue videoQueue("com.tamrix.export.video");
