@@ -16,7 +16,6 @@ namespace tamrix {
 namespace {
 
 constexpr RgbaColor kDefaultFill{0.15f, 0.15f, 0.15f, 1.0f};
-constexpr double kZoomThreshold = 1.001;
 constexpr GLuint kUniformBinding = 0;
 
 bool usable(const media::PixelBufferRef& buffer) {
@@ -211,7 +210,7 @@ bool GpuRenderer::render(const RenderParams& p) {
         glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-        const bool zoomed = p.keyframe.scale > kZoomThreshold;
+        const bool zoomed = p.keyframe.isZoomed();
         if (p.hasBackground && zoomed)
             renderBackgroundZoomed(p);
         else if (p.hasBackground)

@@ -11,8 +11,6 @@
 namespace tamrix {
 namespace {
 
-constexpr double kZoomThreshold = 1.001;
-
 std::optional<QUrl> fileUrl(const std::optional<std::filesystem::path>& path) {
     if (!path) return std::nullopt;
     return QUrl::fromLocalFile(QString::fromStdString(path->string()));
@@ -170,8 +168,7 @@ ZoomCompositor::Outcome ZoomCompositor::render(const media::CompositionRequest& 
 
     syncCaches(config);
     const bool webcamEnabled = webcam_ && webcam_->enabled();
-    if (!config.backgroundSettings && kf.scale <= kZoomThreshold && !webcamEnabled &&
-        config.cursorPositions->empty())
+    if (!config.backgroundSettings && !kf.isZoomed() && !webcamEnabled && config.cursorPositions->empty())
         return source;
 
     media::PixelBufferRef output = request.renderContext().newPixelBuffer();

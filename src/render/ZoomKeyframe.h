@@ -9,6 +9,9 @@ struct ZoomKeyframe {
     double centerX = 0.0;
     double centerY = 0.0;
 
+    // A scale within rounding of 1 draws as none, so the frame can pass through untouched.
+    bool isZoomed() const { return scale > 1.001; }
+
     friend bool operator==(const ZoomKeyframe&, const ZoomKeyframe&) = default;
 };
 
