@@ -33,8 +33,14 @@ struct PropertyCase {
     std::function<void(AppState&)> writeOther;
 };
 
+// The model cannot make a recorder (a layer above it): a stand-in whose lifetime is that of `owner`.
+std::shared_ptr<ScreenRecorder> recorderOwnedBy(const std::shared_ptr<int>& owner) {
+    return std::shared_ptr<ScreenRecorder>(owner, reinterpret_cast<ScreenRecorder*>(owner.get()));
+}
+
 TEST(AppState, SettersSignalOnlyWhenTheValueChanges) {
     const Uuid id = Uuid::random();
+    const auto owner = std::make_shared<int>(0);
     const TimelineSegment half{Uuid::random(), 0, 0.5, 1};
     const ClickEvent zoom;
     const std::vector<PropertyCase> cases = {
@@ -102,10 +108,7 @@ TEST(AppState, SettersSignalOnlyWhenTheValueChanges) {
         {"overlayWindow", &AppState::overlayWindowChanged, [](AppState& s) { s.setOverlayWindow(nullptr); },
          [](AppState& s) { s.setOverlayWindow(reinterpret_cast<SelectionOverlayWindow*>(&s)); }},
         {"recorder", &AppState::recorderChanged, [](AppState& s) { s.setRecorder(nullptr); },
-         [](AppState& s) {
-             s.setRecorder(
-                 std::shared_ptr<ScreenRecorder>(reinterpret_cast<ScreenRecorder*>(&s), [](auto*) {}));
-         }},
+         [owner](AppState& s) { s.setRecorder(recorderOwnedBy(owner)); }},
     };
     for (const PropertyCase& c : cases) {
         AppState state;
@@ -117,6 +120,19 @@ TEST(AppState, SettersSignalOnlyWhenTheValueChanges) {
         c.writeOther(state);
         EXPECT_EQ(counter.count(), 1) << c.name << ": writing the new value again signalled";
     }
+}
+
+// The state shares the recorder: it keeps it alive while set and lets go when it is replaced.
+TEST(AppState, HoldsTheRecorderUntilItIsReplaced) {
+    auto owner = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = owner;
+    AppState state;
+    state.setRecorder(recorderOwnedBy(owner));
+    owner.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_NE(state.recorder(), nullptr);
+    state.setRecorder(nullptr);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(AppState, ExportProgressIsPartOfThePhase) {

@@ -119,10 +119,15 @@ TEST(NormalizeClickEvents, SortsStablyAndKeepsEverythingButTheOffsets) {
     EXPECT_FALSE(isCollapsedClick(clicks[1]));
 }
 
+// The bound is 0.05 + 0.01 as doubles add, one step above the literal 0.06: a click whose offsets sit
+// exactly on the sum is collapsed, one a step beyond it is not.
 TEST(NormalizeClickEvents, CollapseThresholdIsTheDoubleSum) {
-    EXPECT_EQ(collapseThreshold, 0.060000000000000005);
-    EXPECT_TRUE(isCollapsedClick(click(1, 0.060000000000000005, 0.05)));
-    EXPECT_FALSE(isCollapsedClick(click(1, 0.05, 0.0600000000000001)));
+    const double sum = 0.05 + 0.01;
+    const double beyond = std::nextafter(sum, 1.0);
+    EXPECT_TRUE(isCollapsedClick(click(1, sum, sum)));
+    EXPECT_TRUE(isCollapsedClick(click(1, 0.06, 0.05)));
+    EXPECT_FALSE(isCollapsedClick(click(1, beyond, 0.05)));
+    EXPECT_FALSE(isCollapsedClick(click(1, 0.05, beyond)));
     const std::vector<ClickEvent> clicks{click(1, 0.05, 0.05), click(2), click(3, 0.05, 0.06),
                                          click(4, 0.07, 0.05)};
     EXPECT_EQ(activeClickIndices(clicks, 0, 4), (std::vector<std::size_t>{1, 3}));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace capture {
@@ -125,7 +126,7 @@ TEST_F(PointerTest, LeftAndRightPressesAreSeenWhereThePointerIs) {
     xdotool("mousemove --sync 400 300 click 1");
     xdotool("mousemove --sync 700 500 click 3");
     xdotool("mousemove --sync 710 510 click 2"); // the middle button is not a click here
-    xdotool("click 4");                   // nor is the wheel
+    xdotool("click 4");                          // nor is the wheel
     std::vector<PointerPress> got = presses_.waitForCount(2);
     std::this_thread::sleep_for(100ms);
     monitor.stop();
@@ -158,12 +159,33 @@ TEST_F(PointerTest, PressesOnOurOwnWindowsAreNotSeen) {
     EXPECT_EQ(got[0].x, 300);
 }
 
-TEST_F(PointerTest, StoppingWhatNeverStartedIsHarmless) {
+// A stop before the start leaves nothing behind that keeps the start from working; a stop ends the
+// delivery for good, however often it comes.
+TEST_F(PointerTest, StopMayComeBeforeTheStartOrTwiceAndEndsTheDelivery) {
     XInputClickMonitor monitor;
     XcbPointerSampler sampler;
     monitor.stop();
     sampler.stop();
+    xdotool("mousemove --sync 300 300");
+    monitor.start(
+        {0, 0}, [this](const PointerPress& p) { presses_.add(p); }, queue_);
+    sampler.start(
+        {0, 0}, 16ms, [this](const PointerSample& s) { samples_.add(s); }, queue_);
+    xdotool("click 1");
+    ASSERT_EQ(presses_.waitForCount(1).size(), 1u);
+    ASSERT_FALSE(samples_.waitForCount(1).empty());
+
     monitor.stop();
+    sampler.stop();
+    monitor.stop();
+    sampler.stop();
+    queue_.sync([] {});
+    const size_t samplesAtStop = samples_.items().size();
+    xdotool("mousemove --sync 500 500 click 1");
+    std::this_thread::sleep_for(100ms);
+    queue_.sync([] {});
+    EXPECT_EQ(presses_.items().size(), 1u) << "a press after the stop";
+    EXPECT_EQ(samples_.items().size(), samplesAtStop) << "a sample after the stop";
 }
 
 } // namespace

@@ -43,14 +43,21 @@ TEST(PixelBufferPoolTest, ReleasedBuffersAreReusedInsteadOfAllocated) {
     EXPECT_EQ(pool.allocatedCount(), 2);
 }
 
+// A buffer still held when its pool goes keeps its size and its pixels.
 TEST(PixelBufferPoolTest, BuffersOutliveTheirPool) {
     PixelBufferRef survivor;
     {
         PixelBufferPool pool(8, 8);
         survivor = pool.acquire();
+        for (size_t i = 0; i < survivor->byteCount(); ++i)
+            survivor->data()[i] = static_cast<uint8_t>(i);
     }
-    survivor->data()[0] = 1; // still valid; freed when released (ASan checks both)
-    survivor.reset();
+    ASSERT_EQ(survivor->width(), 8);
+    ASSERT_EQ(survivor->height(), 8);
+    size_t changed = 0;
+    for (size_t i = 0; i < survivor->byteCount(); ++i)
+        changed += survivor->data()[i] != static_cast<uint8_t>(i);
+    EXPECT_EQ(changed, 0u) << "the pool's end freed or reused a buffer still in use";
 }
 
 TEST(PixelBufferPoolTest, ConcurrentAcquireAndReleaseStayBounded) {

@@ -3,6 +3,8 @@
 #include "platform/media/TaskGroup.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -99,16 +101,25 @@ TEST(SerialQueueTest, DestructionRunsWhatIsQueued) {
     EXPECT_EQ(count, 100);
 }
 
+// The last owner may be one of the queue's own tasks: the destructor then returns at once on the
+// queue's thread, the task runs on, and what was queued behind it still runs.
 TEST(SerialQueueTest, AQueueMayBeDestroyedByItsOwnTask) {
     auto queue = std::make_shared<SerialQueue>("com.tamrix.test.self");
-    std::atomic<bool> done{false};
+    std::promise<void> gate;
+    std::promise<void> destroyed;
+    std::promise<void> behind;
     SerialQueue* raw = queue.get();
-    raw->async([queue = std::move(queue), &done]() mutable {
-        queue.reset(); // the last owner: the destructor runs on the queue's own thread
-        done = true;
+    raw->async([queue = std::move(queue), opened = gate.get_future().share(), &destroyed]() mutable {
+        opened.wait();
+        queue.reset();
+        destroyed.set_value(); // after the destructor returned
     });
-    while (!done)
-        std::this_thread::yield();
+    raw->async([&behind] { behind.set_value(); });
+    gate.set_value();
+    auto ranOn = destroyed.get_future();
+    auto ranBehind = behind.get_future();
+    ASSERT_EQ(ranOn.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(ranBehind.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
 
 TEST(TaskGroupTest, NotifyRunsOnceAfterEveryTaskHasLeft) {
@@ -148,18 +159,23 @@ TEST(TaskGroupTest, NotifyOnAnIdleGroupRunsAtOnceAndWaitReturns) {
     EXPECT_TRUE(ran);
 }
 
+// A group that goes away while its tasks run still notifies once they have left.
 TEST(TaskGroupTest, AGroupMayGoAwayWhileItsTasksRun) {
     SerialQueue queue("com.tamrix.test.gone");
-    std::atomic<bool> release{false};
+    SerialQueue done("com.tamrix.test.done");
+    std::promise<void> release;
+    std::atomic<int> notifications{0};
     {
         TaskGroup group;
-        group.async(queue, [&] {
-            while (!release)
-                std::this_thread::yield();
-        });
+        group.async(queue, [held = release.get_future().share()] { held.wait(); });
+        group.notify(done, [&] { ++notifications; });
     }
-    release = true;
+    done.sync([] {});
+    EXPECT_EQ(notifications, 0) << "the task is still running";
+    release.set_value();
     queue.sync([] {});
+    done.sync([] {});
+    EXPECT_EQ(notifications, 1);
 }
 
 } // namespace
