@@ -6,6 +6,7 @@
 #include "platform/media/SerialQueue.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tamrix::test {
 
@@ -87,6 +88,7 @@ class ScriptedStream : public capture::ScreenStream {
         script_->throwIfStartFails();
         std::lock_guard lock(script_->mutex_);
         script_->started_ = true;
+        script_->reportedStop_ = false;
     }
     void stop() override { script_->end(); }
 
@@ -176,6 +178,13 @@ class ScriptedClickMonitor : public capture::ClickMonitor {
 };
 
 void StreamScript::deliver(media::Time at, capture::FrameStatus status, uint32_t colour) {
+    {
+        std::lock_guard lock(mutex_);
+        if (reportedStop_) {
+            ADD_FAILURE() << "a stream that reported its stop delivers no more frames";
+            return;
+        }
+    }
     // One picture per colour, shared by its frames, so that delivering costs next to nothing.
     if (!picture_ || pictureColour_ != colour) {
         picture_ = solidFrame(configuration.width, configuration.height, colour);
@@ -188,6 +197,8 @@ void StreamScript::deliver(media::Time at, capture::FrameStatus status, uint32_t
 
 void StreamScript::reportStop(const std::string& error) {
     hand([this, error] { stopHandler_(error); });
+    std::lock_guard lock(mutex_);
+    reportedStop_ = true;
 }
 
 void AudioScript::deliver(media::Time at, int frames, float level) {

@@ -51,6 +51,7 @@ class StreamScript : public ScriptedSource {
     // A frame of one colour (0xRRGGBB) at the configured size, stamped at the given time.
     void deliver(media::Time at, capture::FrameStatus status = capture::FrameStatus::complete,
                  uint32_t colour = 0x336699);
+    // The stream ends by itself: nothing is delivered after the report.
     void reportStop(const std::string& error);
 
     capture::ContentFilter filter;
@@ -62,6 +63,7 @@ class StreamScript : public ScriptedSource {
     capture::ScreenStream::StopHandler stopHandler_;
     media::PixelBufferRef picture_;
     uint32_t pictureColour_ = 0;
+    bool reportedStop_ = false; // under mutex_
 };
 
 class AudioScript : public ScriptedSource {
