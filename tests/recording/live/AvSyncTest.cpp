@@ -187,20 +187,34 @@ TEST_F(LiveRecordingTest, PictureAndSoundStayInStepForAMinute) {
     ASSERT_TRUE(events.ready()) << "no playback stream";
     auto recorder = makeRecorder(CaptureMode::area, CodableRect{1600, 100, 160, 120}, std::nullopt, true);
     constexpr double kSeconds = 62;
-    record(*recorder, std::chrono::milliseconds(static_cast<int>(kSeconds * 1000)),
-           [&] { events.start(kSeconds); });
+    recorder->startCapture().get();
+    const media::Time started = capture::MonotonicClock::now();
+    events.start(kSeconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSeconds * 1000)));
+    const media::Time stopping = capture::MonotonicClock::now();
+    recorder->stopCapture().get();
     events.stop();
 
+    // Events well inside the recording must all be in the movie, in order, and none comes before the
+    // first. One near the stop, whose flash or click came late on a busy machine, may be cut off.
+    const media::Time margin{1, 2};
+    std::vector<ClicksAndFlashes::Event> inside;
+    for (const ClicksAndFlashes::Event& e : events.events())
+        if (e.shown >= started && e.heard >= started && e.shown < stopping - margin &&
+            e.heard < stopping - margin)
+            inside.push_back(e);
+    const size_t emitted = events.events().size();
     std::vector<double> flashes = flashTimes(movie());
     std::vector<double> clicks = clickTimes(movie());
-    const std::vector<ClicksAndFlashes::Event>& emitted = events.events();
-    ASSERT_GE(emitted.size(), 28u);
-    ASSERT_EQ(flashes.size(), emitted.size());
-    ASSERT_EQ(clicks.size(), emitted.size());
+    ASSERT_GE(inside.size(), 28u) << emitted << " events, the rest too close to the stop";
+    ASSERT_GE(flashes.size(), inside.size());
+    ASSERT_LE(flashes.size(), emitted);
+    ASSERT_GE(clicks.size(), inside.size());
+    ASSERT_LE(clicks.size(), emitted);
     for (size_t i :
-         {size_t{0}, size_t{1}, size_t{2}, emitted.size() - 3, emitted.size() - 2, emitted.size() - 1}) {
+         {size_t{0}, size_t{1}, size_t{2}, inside.size() - 3, inside.size() - 2, inside.size() - 1}) {
         // How far the sound came after the picture on the desktop, and in the movie.
-        const double happened = (emitted[i].heard - emitted[i].shown).seconds();
+        const double happened = (inside[i].heard - inside[i].shown).seconds();
         const double recorded = clicks[i] - flashes[i];
         EXPECT_LT(std::abs(recorded - happened), 0.040)
             << "event at " << flashes[i] << " s: sound " << happened * 1000
