@@ -34,7 +34,10 @@ PulseAudioSource::~PulseAudioSource() {
 }
 
 void PulseAudioSource::connect() {
-    if (!connection_) connection_ = std::make_unique<PulseConnection>("Tamrix");
+    if (!connection_)
+        connection_ = std::make_unique<PulseConnection>("Tamrix", device_ == AudioDevice::systemAudio
+                                                                      ? "com.tamrix.pulse.system"
+                                                                      : "com.tamrix.pulse.mic");
 }
 
 std::optional<std::string> PulseAudioSource::findSource() {

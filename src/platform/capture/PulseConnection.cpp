@@ -1,6 +1,7 @@
 #include "platform/capture/PulseConnection.h"
 
 #include "platform/capture/CaptureError.h"
+#include "platform/media/ThreadName.h"
 
 namespace capture {
 
@@ -22,9 +23,10 @@ template <typename T> struct Answer {
 
 } // namespace
 
-PulseConnection::PulseConnection(const std::string& clientName) {
+PulseConnection::PulseConnection(const std::string& clientName, const std::string& threadLabel) {
     mainloop_ = pa_threaded_mainloop_new();
     if (!mainloop_) throw CaptureError("Cannot create a PulseAudio main loop");
+    pa_threaded_mainloop_set_name(mainloop_, media::threadNameFor(threadLabel).c_str());
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), clientName.c_str());
     if (!context_) {
         pa_threaded_mainloop_free(mainloop_);

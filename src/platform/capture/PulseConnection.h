@@ -11,7 +11,9 @@ namespace capture {
 class PulseConnection {
   public:
     // Connects and waits until the server has answered; throws CaptureError with the server's reason.
-    explicit PulseConnection(const std::string& clientName);
+    // The main loop's thread is named after threadLabel as media::nameThread does.
+    explicit PulseConnection(const std::string& clientName,
+                             const std::string& threadLabel = "com.tamrix.pulse");
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
