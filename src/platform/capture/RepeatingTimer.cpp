@@ -12,7 +12,7 @@
 namespace capture {
 
 RepeatingTimer::RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval,
-                               std::function<void()> tick)
+                               std::function<void()> tick, bool tickAtOnce)
     : interval_(interval), tick_(std::move(tick)),
       timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
     if (!timer_.isValid()) throw CaptureError(systemErrorText("timerfd_create", errno));
@@ -20,9 +20,17 @@ RepeatingTimer::RepeatingTimer(std::string threadName, std::chrono::nanoseconds 
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     itimerspec spec{};
-    spec.it_value = now; // an absolute deadline that has passed fires at once
     spec.it_interval.tv_sec = static_cast<time_t>(interval_.count() / 1'000'000'000);
     spec.it_interval.tv_nsec = static_cast<long>(interval_.count() % 1'000'000'000);
+    spec.it_value = now; // an absolute deadline that has passed fires at once
+    if (!tickAtOnce) {
+        spec.it_value.tv_sec += spec.it_interval.tv_sec;
+        spec.it_value.tv_nsec += spec.it_interval.tv_nsec;
+        if (spec.it_value.tv_nsec >= 1'000'000'000) {
+            spec.it_value.tv_nsec -= 1'000'000'000;
+            ++spec.it_value.tv_sec;
+        }
+    }
     if (timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
         throw CaptureError(systemErrorText("timerfd_settime", errno));
     thread_.start(threadName, timer_.get(), [this](short events) { return onReady(events); });

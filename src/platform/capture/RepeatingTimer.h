@@ -15,7 +15,10 @@ namespace capture {
 class RepeatingTimer {
   public:
     // The thread is named after threadName as media::nameThread does.
-    RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval, std::function<void()> tick);
+    // Without tickAtOnce the first tick comes one interval after the start, for an owner that made the
+    // first call itself.
+    RepeatingTimer(std::string threadName, std::chrono::nanoseconds interval, std::function<void()> tick,
+                   bool tickAtOnce = true);
     // Must not run on the timer's own thread.
     ~RepeatingTimer();
     RepeatingTimer(const RepeatingTimer&) = delete;

@@ -30,7 +30,11 @@ void XcbPointerSampler::start(desktop::Point origin, std::chrono::nanoseconds in
     scale_ = desktop::scaleFactor(*connection_);
     handler_ = std::move(handler);
     queue_ = &queue;
-    timer_ = std::make_unique<RepeatingTimer>("com.tamrix.pointer", interval, [this] { sample(); });
+    // The first sample is taken before start returns, so that it precedes whatever the caller starts
+    // next (the screen stream, whose first frame it must not miss).
+    sample();
+    timer_ = std::make_unique<RepeatingTimer>(
+        "com.tamrix.pointer", interval, [this] { sample(); }, false);
 }
 
 void XcbPointerSampler::stop() {

@@ -74,14 +74,15 @@ class PointerTest : public ::testing::Test {
 TEST_F(PointerTest, SamplesEvery16MillisecondsFromTheStart) {
     xdotool("mousemove --sync 600 300");
     XcbPointerSampler sampler;
-    const media::Time started = MonotonicClock::now();
     sampler.start(
         {100, 50}, 16ms, [this](const PointerSample& s) { samples_.add(s); }, queue_);
+    const media::Time returned = MonotonicClock::now();
     std::vector<PointerSample> got = samples_.waitForCount(61);
     sampler.stop();
 
     ASSERT_GE(got.size(), 61u);
-    EXPECT_LT((got.front().timestamp - started).seconds(), 0.008) << "the first sample is taken at once";
+    // Before start returns: whatever the caller starts next comes after it.
+    EXPECT_LE(got.front().timestamp, returned) << "the first sample is taken at once";
     std::vector<double> gaps;
     for (size_t i = 1; i < got.size(); ++i)
         gaps.push_back((got[i].timestamp - got[i - 1].timestamp).seconds() * 1000);

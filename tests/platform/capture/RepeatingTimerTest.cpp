@@ -23,6 +23,22 @@ TEST(RepeatingTimerTest, TheFirstTickDoesNotWaitAnInterval) {
     EXPECT_EQ(count.load(), 1);
 }
 
+TEST(RepeatingTimerTest, WithoutATickAtOnceTheFirstComesAnIntervalAfterTheStart) {
+    std::atomic<int64_t> first{0};
+    const int64_t started = MonotonicClock::nowNanoseconds();
+    RepeatingTimer timer(
+        "com.tamrix.test", 50ms,
+        [&] {
+            if (first.load() == 0) first = MonotonicClock::nowNanoseconds();
+        },
+        false);
+    for (int i = 0; i < 5000 && first.load() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    timer.stop();
+    ASSERT_NE(first.load(), 0);
+    EXPECT_GE(first.load() - started, 50'000'000);
+}
+
 TEST(RepeatingTimerTest, TicksStayOnAFixedGrid) {
     std::vector<int64_t> ticks; // written on the timer thread until stop() has joined it
     std::atomic<int> count{0};
