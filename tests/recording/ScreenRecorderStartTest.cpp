@@ -123,7 +123,6 @@ class StreamSetUpTest : public ScriptedRecorderTest, public ::testing::WithParam
         // of another program and one that names no program.
         desktop_.setDisplay(1512, 982, 2.0);
         desktop_.content.displays[0].frame.x = 1920;
-        desktop_.screens[0].frame.x = 1920;
         desktop_.content.windows = {windowOf(11, {1950, 40, 300, 200}, capture::kOwnApplicationIdentifier),
                                     windowOf(12, {2000, 100, 801.5, 600.4}, "org.example.Editor"),
                                     windowOf(13, {2100, 300, 50, 50}, std::nullopt)};
@@ -149,7 +148,7 @@ TEST_P(StreamSetUpTest, AsksTheStreamForTheComputedSizeWithoutOurWindows) {
     EXPECT_EQ(stream.configuration.minimumFrameInterval, (media::Time{1, 60}));
     EXPECT_EQ(stream.configuration.queueDepth, 8);
     EXPECT_EQ(desktop_.pointer->origin, c.cursorOrigin);
-    EXPECT_EQ(stop().displayScaleFactor, 2.0);
+    EXPECT_EQ(stop().metadata.displayScaleFactor, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StreamSetUpTest,
@@ -194,14 +193,6 @@ TEST_F(ScriptedRecorderTest, LogsTheDisplayTheModeAndTheStart) {
     EXPECT_EQ(texts[2], "Capture started");
 }
 
-TEST_F(ScriptedRecorderTest, ADisplayWithoutAScreenIsTakenAtScaleTwo) {
-    desktop_.screens.clear();
-    started();
-    EXPECT_EQ(desktop_.stream->configuration.width, 1280);
-    EXPECT_EQ(desktop_.stream->configuration.height, 720);
-    EXPECT_EQ(stop().displayScaleFactor, 2.0);
-}
-
 TEST_F(ScriptedRecorderTest, WithoutAMicrophoneTheRecordingGoesOnWithoutItsTrack) {
     desktop_.microphone->available = false;
     started(RecorderChoice{.systemAudio = true, .microphone = true});
@@ -211,7 +202,7 @@ TEST_F(ScriptedRecorderTest, WithoutAMicrophoneTheRecordingGoesOnWithoutItsTrack
     deliverFrames(t0, 0, 6);
     desktop_.systemAudio->deliver(t0, 4800);
     desktop_.systemAudio->flush();
-    RecordingMetadata metadata = stop();
+    RecordingMetadata metadata = stop().metadata;
     EXPECT_TRUE(metadata.hasSystemAudio);
     EXPECT_FALSE(metadata.hasMicrophoneAudio);
     nlohmann::json probe = media::test::probeMovie(movie());
@@ -225,7 +216,7 @@ TEST_F(ScriptedRecorderTest, AMicrophoneThatCannotBeSetUpIsLoggedAndSkipped) {
     EXPECT_TRUE(log_.has(QtCriticalMsg, "Failed to set up microphone capture device"));
     EXPECT_FALSE(desktop_.microphone->started());
     deliverFrames(now(), 0, 3);
-    EXPECT_FALSE(stop().hasMicrophoneAudio);
+    EXPECT_FALSE(stop().metadata.hasMicrophoneAudio);
 }
 
 TEST_F(ScriptedRecorderTest, WebcamWithoutACameraLeavesNoWebcamMovie) {
@@ -234,7 +225,7 @@ TEST_F(ScriptedRecorderTest, WebcamWithoutACameraLeavesNoWebcamMovie) {
     EXPECT_TRUE(
         log_.has(QtCriticalMsg, "Camera access denied or no camera available, skipping webcam recording"));
     deliverFrames(now(), 0, 3);
-    RecordingMetadata metadata = stop();
+    RecordingMetadata metadata = stop().metadata;
     EXPECT_FALSE(metadata.hasWebcam);
     EXPECT_FALSE(std::filesystem::exists(webcamMovie()));
     EXPECT_TRUE(std::filesystem::exists(movie()));

@@ -96,7 +96,12 @@ void XInputClickMonitor::run() {
                 continue;
             handle(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event.get())->detail);
         }
-        if (stopping_ || connection_->hasError()) return;
+        if (stopping_) return;
+        if (connection_->hasError()) {
+            if (onError_)
+                queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
+            return;
+        }
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
         if (fds[1].revents & POLLIN) return;
     }

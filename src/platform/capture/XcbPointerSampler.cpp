@@ -30,6 +30,7 @@ void XcbPointerSampler::start(desktop::Point origin, std::chrono::nanoseconds in
     scale_ = desktop::scaleFactor(*connection_);
     handler_ = std::move(handler);
     queue_ = &queue;
+    broken_ = false;
     timer_ = std::make_unique<RepeatingTimer>("com.tamrix.pointer", interval, [this] { sample(); });
 }
 
@@ -45,7 +46,15 @@ void XcbPointerSampler::sample() {
         xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr));
     // The position is read before the clock, so the stamp never precedes what it stamps.
     const media::Time time = MonotonicClock::now();
-    if (!pointer) return; // the connection broke; nothing to sample any more
+    if (!pointer) {
+        // Without a reply the connection is gone: nothing to sample any more.
+        if (!broken_ && connection_->hasError()) {
+            broken_ = true;
+            if (onError_)
+                queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
+        }
+        return;
+    }
     PointerSample sample{pointer->root_x / scale_ - origin_.x, pointer->root_y / scale_ - origin_.y, time};
     queue_->async([handler = handler_, sample] { handler(sample); });
 }
