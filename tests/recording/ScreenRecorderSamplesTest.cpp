@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <thread>
 
 namespace tamrix {
@@ -311,6 +312,80 @@ TEST_F(ScriptedRecorderTest, APointerSamplerThatCannotStartIsReported) {
               (RecordingInterruption{RecordingInterruption::Source::cursor, "No pointer here", false}));
     deliverFrames(now(), 0, 3);
     EXPECT_TRUE(stop().metadata.cursorPositions.empty());
+}
+
+// A disk about to fill up ends the recording at once, as a stop would, and says so; the movie keeps
+// what was recorded and closes properly.
+TEST_F(ScriptedRecorderTest, ADiskAboutToFillUpEndsTheRecordingAndKeepsTheMovie) {
+    started(RecorderChoice{.systemAudio = true});
+    const Time t0 = now();
+    deliverFrames(t0, 0, 30);
+    desktop_.freeSpace = ScreenRecorder::kLowFreeSpace - 1;
+    // The disk is looked at once a second of frames: at frame 60.
+    deliverFrames(t0, 30, 45);
+    ASSERT_TRUE(awaitInterruptions(1));
+    const RecordingInterruption expected{RecordingInterruption::Source::diskSpace,
+                                         "Only 62 MB left on the disk of " + folder_.string(), true};
+    EXPECT_EQ(interruptions()[0], expected);
+    RecordingResult result = stop();
+
+    EXPECT_EQ(result.interruption, expected);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.stats.writerStatus, media::WriterStatus::completed);
+    EXPECT_EQ(result.stats.framesOffered, 61) << "nothing is taken after the frame that found the disk full";
+    EXPECT_TRUE(desktop_.stream->stopped());
+    EXPECT_TRUE(desktop_.systemAudio->stopped());
+    EXPECT_EQ(media::test::videoPacketTimes(movie()).size(), static_cast<size_t>(result.stats.framesWritten));
+    EXPECT_EQ(interruptions().size(), 1u) << "reported once";
+}
+
+// A small file system of its own, mounted over a folder for the test's length; none without the right
+// to mount.
+class SmallDisk {
+  public:
+    SmallDisk(const std::filesystem::path& folder, const char* size) : folder_(folder) {
+        const std::string options = std::string("size=") + size;
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+// A writer that fails (here on a full disk that did not say it was filling up) ends the recording at
+// once and says why; the stop reports it, and what was written before stays.
+TEST_F(ScriptedRecorderTest, AWriterThatFailsEndsTheRecordingAtOnceAndIsReported) {
+    SmallDisk disk(folder_, "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    desktop_.freeSpace.reset();
+    started();
+    const Time t0 = now();
+    // Pictures that change every frame, so that the movie soon outgrows the disk.
+    for (int i = 0; i < 600 && interruptions().empty(); ++i) {
+        desktop_.stream->deliver(t0 + Time{i, 60}, capture::FrameStatus::complete,
+                                 static_cast<uint32_t>(i * 0x0F1D37) & 0xFFFFFF);
+        desktop_.stream->flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(awaitInterruptions(1)) << "the writer never failed";
+    EXPECT_EQ(interruptions()[0].source, RecordingInterruption::Source::writer);
+    EXPECT_TRUE(interruptions()[0].endedRecording);
+    EXPECT_NE(interruptions()[0].reason.find("No space left on device"), std::string::npos)
+        << interruptions()[0].reason;
+    RecordingResult result = stop();
+
+    EXPECT_EQ(result.interruption, interruptions()[0]);
+    EXPECT_EQ(result.stats.writerStatus, media::WriterStatus::failed);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind(), TamrixError::Kind::assetWriterFailed);
+    EXPECT_TRUE(std::filesystem::exists(movie())) << "what was written stays";
+    EXPECT_TRUE(
+        log_.has(QtCriticalMsg, "Asset writer failed, ending the recording: " + interruptions()[0].reason));
 }
 
 // The writers are finished only once every sample handed to the engine before the sources stopped has

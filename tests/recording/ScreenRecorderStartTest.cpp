@@ -2,8 +2,10 @@
 #include "platform/capture/CaptureError.h"
 #include "platform/media/MovieProbe.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tamrix {
 namespace {
@@ -191,6 +193,53 @@ TEST_F(ScriptedRecorderTest, LogsTheDisplayTheModeAndTheStart) {
     EXPECT_EQ(texts[0], "Display: 640x360, captureRect: (0.0, 0.0, 640.0, 360.0)");
     EXPECT_EQ(texts[1], "Capturing screen: 640x360, systemAudio: true, mic: false");
     EXPECT_EQ(texts[2], "Capture started");
+}
+
+// An area must show some of its display, and no rectangle may hold a value that is not finite.
+TEST_F(ScriptedRecorderTest, AnAreaOffTheDisplayOrANonFiniteRectangleIsAnInvalidSelection) {
+    const double nan = std::nan(""), infinity = std::numeric_limits<double>::infinity();
+    for (const RecorderChoice& choice : {
+             RecorderChoice{CaptureMode::area, {5000, 5000, 400, 300}},
+             RecorderChoice{CaptureMode::area, {-400, 0, 400, 300}}, // ends where the display begins
+             RecorderChoice{CaptureMode::area, {640, 100, 50, 50}},  // begins where it ends
+             RecorderChoice{CaptureMode::area, {nan, 0, 100, 100}},
+             RecorderChoice{CaptureMode::area, {0, 0, infinity, 100}},
+             RecorderChoice{CaptureMode::screen, {0, 0, 640, nan}},
+         }) {
+        SCOPED_TRACE(std::string(rawValue(choice.mode)) + " " + std::to_string(choice.captureRect.x) + ", " +
+                     std::to_string(choice.captureRect.y) + ", " + std::to_string(choice.captureRect.width) +
+                     " x " + std::to_string(choice.captureRect.height));
+        ScreenRecorder& recorder = make(choice);
+        try {
+            recorder.startCapture().get();
+            ADD_FAILURE() << "the start succeeded";
+        } catch (const TamrixError& error) {
+            EXPECT_EQ(error.kind(), TamrixError::Kind::invalidSelection);
+        }
+        EXPECT_FALSE(std::filesystem::exists(movie()));
+        EXPECT_FALSE(desktop_.stream->started());
+    }
+    // An area that shows only part of its display is taken.
+    started(RecorderChoice{CaptureMode::area, {600, 300, 100, 100}});
+}
+
+// A start needs room for a minute of the movie, and says what there is and what it needs.
+TEST_F(ScriptedRecorderTest, AStartWithoutRoomForAMinuteOfMovieIsRefused) {
+    desktop_.freeSpace = ScreenRecorder::kStartFreeSpace - 1;
+    ScreenRecorder& recorder = make();
+    try {
+        recorder.startCapture().get();
+        FAIL() << "the start succeeded";
+    } catch (const TamrixError& error) {
+        EXPECT_EQ(error.kind(), TamrixError::Kind::captureStartFailed);
+        EXPECT_EQ(error.detail(),
+                  "Not enough disk space: 374 MB free in " + folder_.string() + ", a recording needs 375 MB");
+    }
+    EXPECT_FALSE(std::filesystem::exists(movie()));
+    EXPECT_FALSE(desktop_.stream->started());
+    // A disk that cannot tell does not stop a recording.
+    desktop_.freeSpace.reset();
+    started();
 }
 
 TEST_F(ScriptedRecorderTest, WithoutAMicrophoneTheRecordingGoesOnWithoutItsTrack) {
