@@ -19,7 +19,6 @@
 namespace tamrix {
 namespace {
 
-constexpr int64_t kMovieBitRate = 50'000'000;
 constexpr double kExpectedFrameRate = 60;
 constexpr int64_t kWebcamBitRate = 2'000'000;
 // The encoder budgets its first frames by the expected rate; without one it starves them (grey

@@ -44,10 +44,12 @@ class ScreenRecorder {
   public:
     using InterruptionHandler = std::function<void(const RecordingInterruption&)>;
 
+    // Bits a second of "recording.mov".
+    static constexpr int64_t kMovieBitRate = 50'000'000;
     // A minute of the movie must fit on the disk for a recording to start; below ten seconds' worth a
     // running recording is ended, so that what was recorded can still be closed properly.
-    static constexpr uint64_t kStartFreeSpace = 60 * 50'000'000ull / 8;
-    static constexpr uint64_t kLowFreeSpace = 10 * 50'000'000ull / 8;
+    static constexpr uint64_t kStartFreeSpace = 60 * kMovieBitRate / 8;
+    static constexpr uint64_t kLowFreeSpace = 10 * kMovieBitRate / 8;
 
     // outputURL: "recording.mov" inside the recording folder. captureRect: in points, from the
     // display's top-left corner (screen, area) or in the desktop's space (a window's frame).
