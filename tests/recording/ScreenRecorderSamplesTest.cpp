@@ -360,13 +360,13 @@ class SmallDisk {
 // A writer that fails (here on a full disk that did not say it was filling up) ends the recording at
 // once and says why; the stop reports it, and what was written before stays.
 TEST_F(ScriptedRecorderTest, AWriterThatFailsEndsTheRecordingAtOnceAndIsReported) {
-    SmallDisk disk(folder_, "64k");
+    SmallDisk disk(folder_, "16k");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
     desktop_.freeSpace.reset();
     started();
     const Time t0 = now();
     // Pictures that change every frame, so that the movie soon outgrows the disk.
-    for (int i = 0; i < 600 && interruptions().empty(); ++i) {
+    for (int i = 0; i < 1200 && interruptions().empty(); ++i) {
         desktop_.stream->deliver(t0 + Time{i, 60}, capture::FrameStatus::complete,
                                  static_cast<uint32_t>(i * 0x0F1D37) & 0xFFFFFF);
         desktop_.stream->flush();
