@@ -6,8 +6,6 @@
 #include "platform/capture/XcbPointerSampler.h"
 #include "platform/capture/XcbScreenStream.h"
 #include "platform/capture/XcbShareableContentProvider.h"
-#include "platform/desktop/RandrScreenList.h"
-#include "platform/desktop/XcbConnection.h"
 
 namespace tamrix {
 
@@ -15,13 +13,6 @@ CaptureServices CaptureServices::system(const std::optional<std::string>& displa
     CaptureServices services;
     services.shareableContent = [displayName] {
         return capture::XcbShareableContentProvider(displayName).current();
-    };
-    services.screens = [displayName] {
-        try {
-            return desktop::RandrScreenList(displayName).screens();
-        } catch (const desktop::XcbError&) {
-            return std::vector<desktop::Screen>{};
-        }
     };
     services.makeScreenStream = [displayName](const capture::ContentFilter& filter,
                                               const capture::StreamConfiguration& configuration) {
@@ -39,6 +30,12 @@ CaptureServices CaptureServices::system(const std::optional<std::string>& displa
     };
     services.makeClickMonitor = [displayName] {
         return std::make_unique<capture::XInputClickMonitor>(displayName);
+    };
+    services.freeSpace = [](const std::filesystem::path& path) -> std::optional<uint64_t> {
+        std::error_code error;
+        const std::filesystem::space_info space = std::filesystem::space(path, error);
+        if (error) return std::nullopt;
+        return space.available;
     };
     return services;
 }

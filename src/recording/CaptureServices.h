@@ -8,8 +8,9 @@
 #include "platform/capture/ScreenStream.h"
 #include "platform/capture/ShareableContent.h"
 #include "platform/capture/StreamConfiguration.h"
-#include "platform/desktop/Screen.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +24,6 @@ namespace tamrix {
 struct CaptureServices {
     // Throws CaptureError when the desktop cannot be read.
     std::function<capture::ShareableContent()> shareableContent;
-    // Empty when the desktop cannot be read.
-    std::function<std::vector<desktop::Screen>()> screens;
     std::function<std::unique_ptr<capture::ScreenStream>(const capture::ContentFilter&,
                                                          const capture::StreamConfiguration&)>
         makeScreenStream;
@@ -35,6 +34,9 @@ struct CaptureServices {
     std::function<std::unique_ptr<capture::CameraSource>()> makeCamera;
     std::function<std::unique_ptr<capture::PointerSampler>()> makePointerSampler;
     std::function<std::unique_ptr<capture::ClickMonitor>()> makeClickMonitor;
+    // Bytes this user may still write on the file system that holds the path; none when it cannot be
+    // told (the recording then goes on unchecked).
+    std::function<std::optional<uint64_t>(const std::filesystem::path&)> freeSpace;
 
     // X11, PulseAudio and V4L2, on the named X display or $DISPLAY.
     static CaptureServices system(const std::optional<std::string>& displayName = std::nullopt);

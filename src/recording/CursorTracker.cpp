@@ -7,8 +7,8 @@
 namespace tamrix {
 
 CursorTracker::CursorTracker(desktop::Rect captureRect, std::unique_ptr<capture::PointerSampler> sampler,
-                             std::unique_ptr<capture::ClickMonitor> clickMonitor)
-    : captureRect_(captureRect), startTime_(capture::MonotonicClock::now()),
+                             std::unique_ptr<capture::ClickMonitor> clickMonitor, ErrorHandler onError)
+    : captureRect_(captureRect), onError_(std::move(onError)), startTime_(capture::MonotonicClock::now()),
       queue_(std::make_unique<media::SerialQueue>("com.tamrix.cursor")), sampler_(std::move(sampler)),
       clickMonitor_(std::move(clickMonitor)) {}
 
@@ -19,20 +19,24 @@ CursorTracker::~CursorTracker() {
 
 void CursorTracker::start() {
     const desktop::Point origin = captureRect_.origin();
-    // The tracker reports nothing: what cannot be watched is simply not recorded.
+    auto onError = [this](const std::string& error) { report(error); };
     if (sampler_) {
+        sampler_->setErrorHandler(onError);
         try {
             sampler_->start(
                 origin, kSampleInterval, [this](const capture::PointerSample& s) { samplePosition(s); },
                 *queue_);
-        } catch (const capture::CaptureError&) {
+        } catch (const capture::CaptureError& error) {
+            report(error.what());
         }
     }
     if (clickMonitor_) {
+        clickMonitor_->setErrorHandler(onError);
         try {
             clickMonitor_->start(
                 origin, [this](const capture::PointerPress& p) { recordClick(p); }, *queue_);
-        } catch (const capture::CaptureError&) {
+        } catch (const capture::CaptureError& error) {
+            report(error.what());
         }
     }
 }
@@ -52,6 +56,10 @@ std::vector<ClickEvent> CursorTracker::clicks() const {
     std::vector<ClickEvent> copy;
     queue_->sync([&] { copy = clicks_; });
     return copy;
+}
+
+void CursorTracker::report(const std::string& error) const {
+    if (onError_) onError_(error);
 }
 
 double CursorTracker::secondsSinceStart(media::Time time) const {

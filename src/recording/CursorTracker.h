@@ -7,7 +7,9 @@
 #include "platform/desktop/Rect.h"
 #include "platform/media/Time.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace media {
@@ -22,16 +24,20 @@ namespace tamrix {
 class CursorTracker {
   public:
     static constexpr std::chrono::milliseconds kSampleInterval{16};
+    // A sampler or monitor that cannot start or that breaks; its list then stops growing.
+    using ErrorHandler = std::function<void(const std::string& error)>;
 
-    // captureRect: in the desktop's points; only its top-left corner takes part. Starts nothing.
+    // captureRect: in the desktop's points; only its top-left corner takes part. onError runs on the
+    // tracker's queue or, for a failed start, on the caller's thread. Starts nothing.
     CursorTracker(desktop::Rect captureRect, std::unique_ptr<capture::PointerSampler> sampler,
-                  std::unique_ptr<capture::ClickMonitor> clickMonitor);
+                  std::unique_ptr<capture::ClickMonitor> clickMonitor, ErrorHandler onError = {});
     // Stops, and keeps the lists until what was queued has run.
     ~CursorTracker();
     CursorTracker(const CursorTracker&) = delete;
     CursorTracker& operator=(const CursorTracker&) = delete;
 
-    // The first sample is taken at once. A sampler or monitor that cannot run leaves its list empty.
+    // The first sample is taken at once. A sampler or monitor that cannot run is reported and leaves its
+    // list empty; the other still runs.
     void start();
     // Safe to call twice, or before start.
     void stop();
@@ -48,7 +54,10 @@ class CursorTracker {
     void recordClick(const capture::PointerPress& press);
     double secondsSinceStart(media::Time time) const;
 
+    void report(const std::string& error) const;
+
     const desktop::Rect captureRect_;
+    const ErrorHandler onError_;
     const media::Time startTime_;
     std::unique_ptr<media::SerialQueue> queue_;
     std::vector<CursorPosition> positions_; // on queue_ only

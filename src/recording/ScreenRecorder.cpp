@@ -19,7 +19,6 @@
 namespace tamrix {
 namespace {
 
-constexpr int64_t kMovieBitRate = 50'000'000;
 constexpr double kExpectedFrameRate = 60;
 constexpr int64_t kWebcamBitRate = 2'000'000;
 // The encoder budgets its first frames by the expected rate; without one it starves them (grey
@@ -27,6 +26,24 @@ constexpr int64_t kWebcamBitRate = 2'000'000;
 constexpr double kWebcamFrameRateHint = 30;
 // An interrupted recording keeps all but its last fragment.
 const media::Time kMovieFragmentInterval{2, 1};
+
+using Source = RecordingInterruption::Source;
+
+// How often a running recording looks at its writer and at the free disk space.
+const media::Time kHealthCheckInterval{1, 1};
+
+std::string megabytes(uint64_t bytes) {
+    return std::to_string(bytes / 1'000'000) + " MB";
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? "." : file.parent_path();
+}
+
+bool isFinite(const CodableRect& rect) {
+    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+           std::isfinite(rect.height);
+}
 
 const char* flagText(bool flag) {
     return flag ? "true" : "false";
@@ -86,13 +103,24 @@ ScreenRecorder::ScreenRecorder(std::filesystem::path outputURL, CodableRect capt
       systemAudioEnabled_(systemAudioEnabled), microphoneAudioEnabled_(microphoneAudioEnabled),
       webcamEnabled_(webcamEnabled), services_(std::move(services)),
       stateQueue_(std::make_unique<media::SerialQueue>("com.tamrix.recorder.state")),
+      reportQueue_(std::make_unique<media::SerialQueue>("com.tamrix.recorder.report")),
       executor_(std::make_unique<media::SerialQueue>("com.tamrix.recorder")) {}
 
 ScreenRecorder::~ScreenRecorder() {
+    // From here on nothing is reported and no stop is queued; those already queued run first.
+    stateQueue_->sync([this] {
+        state_.isWriting = false;
+        state_.closing = true;
+    });
+    reportQueue_.reset();
     executor_.reset();
     stopSources();
     drainSampleQueues();
     // Writers that were never finished cancel themselves and remove their files.
+}
+
+void ScreenRecorder::setInterruptionHandler(InterruptionHandler handler) {
+    interruptionHandler_ = std::move(handler);
 }
 
 media::AudioSettings ScreenRecorder::makeAudioSettings(int channels, int64_t bitRate) {
@@ -103,8 +131,8 @@ std::future<void> ScreenRecorder::startCapture() {
     return runOn<void>(*executor_, [this] { start(); });
 }
 
-std::future<RecordingMetadata> ScreenRecorder::stopCapture() {
-    return runOn<RecordingMetadata>(*executor_, [this] { return stop(); });
+std::future<RecordingResult> ScreenRecorder::stopCapture() {
+    return runOn<RecordingResult>(*executor_, [this] { return stop(); });
 }
 
 void ScreenRecorder::start() {
@@ -118,9 +146,14 @@ void ScreenRecorder::start() {
 
 void ScreenRecorder::runStartSteps() {
     const CaptureTarget target = chooseTarget();
+    checkFreeSpaceToStart();
     setUpMovieWriter(target.configuration);
-    cursorTracker_ = std::make_unique<CursorTracker>(target.area, services_.makePointerSampler(),
-                                                     services_.makeClickMonitor());
+    cursorTracker_ = std::make_unique<CursorTracker>(
+        target.area, services_.makePointerSampler(), services_.makeClickMonitor(),
+        [this](const std::string& error) {
+            qCCritical(recorderLogger, "Cursor tracking failed: %s", error.c_str());
+            report({Source::cursor, error, false});
+        });
     cursorTracker_->start();
     if (micAudioInput_) setUpMicrophone();
     if (webcamEnabled_) setUpWebcam();
@@ -135,12 +168,17 @@ ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
     auto display = std::find_if(content.displays.begin(), content.displays.end(),
                                 [&](const capture::Display& d) { return d.displayID == displayID_; });
     if (display == content.displays.end()) throw TamrixError::captureStartFailed("Display not found");
+    // An area must show some of its display; no rectangle may hold a value the metadata cannot carry.
+    if (!isFinite(captureRect_)) throw TamrixError::invalidSelection();
+    if (captureMode_ == CaptureMode::area &&
+        !desktop::Rect{0, 0, static_cast<double>(display->width), static_cast<double>(display->height)}
+             .intersects(
+                 desktop::Rect{captureRect_.x, captureRect_.y, captureRect_.width, captureRect_.height}))
+        throw TamrixError::invalidSelection();
     qCInfo(recorderLogger, "Display: %ldx%ld, captureRect: %s", static_cast<long>(display->width),
            static_cast<long>(display->height), rectText(captureRect_).c_str());
-    const std::vector<desktop::Screen> screens = services_.screens();
-    auto screen = std::find_if(screens.begin(), screens.end(),
-                               [&](const desktop::Screen& s) { return s.id == displayID_; });
-    displayScaleFactor_ = screen != screens.end() ? screen->backingScaleFactor : 2.0;
+    // From the same reading as the display: a second lookup could miss it and guess.
+    displayScaleFactor_ = display->backingScaleFactor;
 
     // What the stream records, and at what size.
     const std::string ownID = capture::kOwnApplicationIdentifier;
@@ -181,6 +219,16 @@ ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
            std::string(rawValue(captureMode_)).c_str(), static_cast<long>(size.width),
            static_cast<long>(size.height), flagText(systemAudioEnabled_), flagText(microphoneAudioEnabled_));
     return target;
+}
+
+void ScreenRecorder::checkFreeSpaceToStart() {
+    if (!services_.freeSpace) return;
+    const std::filesystem::path folder = folderOf(outputURL_);
+    const std::optional<uint64_t> free = services_.freeSpace(folder);
+    if (free && *free < kStartFreeSpace)
+        throw TamrixError::captureStartFailed("Not enough disk space: " + megabytes(*free) + " free in " +
+                                              folder.string() + ", a recording needs " +
+                                              megabytes(kStartFreeSpace));
 }
 
 void ScreenRecorder::setUpMovieWriter(const capture::StreamConfiguration& configuration) {
@@ -249,7 +297,11 @@ void ScreenRecorder::startStream(const CaptureTarget& target) {
     stream_->start();
     if (systemAudioSource_) {
         systemAudioSource_->start([this](const media::SampleBuffer& audio) { handleSystemAudio(audio); },
-                                  [this](const std::string& error) { handleStreamStopped(error); },
+                                  [this](const std::string& error) {
+                                      qCCritical(recorderLogger, "System audio stopped with error: %s",
+                                                 error.c_str());
+                                      report({Source::systemAudio, error, false});
+                                  },
                                   *systemAudioQueue_);
     }
 }
@@ -258,7 +310,12 @@ void ScreenRecorder::startCapturePipelines() {
     if (micSource_) {
         try {
             micSource_->start([this](const media::SampleBuffer& audio) { handleMicrophoneAudio(audio); },
-                              [](const std::string&) {}, *micQueue_);
+                              [this](const std::string& error) {
+                                  qCCritical(recorderLogger, "Microphone stopped with error: %s",
+                                             error.c_str());
+                                  report({Source::microphone, error, false});
+                              },
+                              *micQueue_);
         } catch (const capture::CaptureError&) {
             qCCritical(recorderLogger, "Failed to set up microphone capture device");
         }
@@ -347,7 +404,13 @@ void ScreenRecorder::drainSampleQueues() {
         if (queue) queue->sync([] {});
 }
 
-RecordingMetadata ScreenRecorder::stop() {
+RecordingResult ScreenRecorder::stop() {
+    // A recording the recorder ended itself has already been stopped: the same result again.
+    if (!result_) result_ = finish();
+    return *result_;
+}
+
+RecordingResult ScreenRecorder::finish() {
     int64_t frameCount = 0;
     stateQueue_->sync([&] {
         state_.isWriting = false;
@@ -355,39 +418,56 @@ RecordingMetadata ScreenRecorder::stop() {
     });
     qCInfo(recorderLogger, "Stopping capture, %ld frames written", static_cast<long>(frameCount));
 
+    RecordingResult result;
     if (cursorTracker_) cursorTracker_->stop();
     if (micSource_) micSource_->stop();
     micSource_.reset();
     if (webcamSource_) webcamSource_->stop();
     webcamSource_.reset();
-    if (stream_) stream_->stop();
+    if (stream_) {
+        stream_->stop();
+        result.stats.framesDroppedByStream = stream_->skippedFrameCount();
+    }
     if (systemAudioSource_) systemAudioSource_->stop();
     stream_.reset();
     systemAudioSource_.reset();
     drainSampleQueues();
 
     const State state = readState();
-    qCInfo(recorderLogger, "Frames dropped: %ld", static_cast<long>(state.droppedFrameCount));
+    result.stats.framesOffered = state.offeredFrameCount;
+    result.stats.framesWritten = state.frameCount;
+    result.stats.framesDroppedByWriter = state.droppedFrameCount;
+    result.stats.streamStopReason = state.streamStopReason;
+    result.interruption = state.ending;
+    qCInfo(recorderLogger, "Frames offered: %ld, written: %ld, dropped: %ld by the stream, %ld by the writer",
+           static_cast<long>(result.stats.framesOffered), static_cast<long>(result.stats.framesWritten),
+           static_cast<long>(result.stats.framesDroppedByStream),
+           static_cast<long>(result.stats.framesDroppedByWriter));
     if (state.firstSampleTime) {
-        finishMovie();
+        finishMovie(result);
     } else {
         qCCritical(recorderLogger, "No frames were captured");
         if (assetWriter_) assetWriter_->cancelWriting();
+        result.error = TamrixError::noRecordingData();
     }
+    if (assetWriter_) result.stats.writerStatus = assetWriter_->status();
     finishWebcamMovie();
-    return makeMetadata(readState());
+    result.metadata = makeMetadata(readState());
+    return result;
 }
 
-void ScreenRecorder::finishMovie() {
+void ScreenRecorder::finishMovie(RecordingResult& result) {
     for (const auto& input : {videoInput_, systemAudioInput_, micAudioInput_})
         if (input) input->markAsFinished();
     if (assetWriter_) finishAndWait(*assetWriter_);
     qCInfo(recorderLogger, "Asset writer finished, status: %ld",
            assetWriter_ ? static_cast<long>(assetWriter_->status()) : -1L);
-    if (assetWriter_) {
-        if (std::optional<std::string> error = assetWriter_->error())
-            qCCritical(recorderLogger, "Asset writer error: %s", error->c_str());
-    }
+    if (!assetWriter_) return;
+    result.stats.writerError = assetWriter_->error();
+    if (result.stats.writerError)
+        qCCritical(recorderLogger, "Asset writer error: %s", result.stats.writerError->c_str());
+    if (assetWriter_->status() == media::WriterStatus::failed)
+        result.error = TamrixError::assetWriterFailed(result.stats.writerError.value_or("Unknown"));
 }
 
 void ScreenRecorder::finishWebcamMovie() {
@@ -438,21 +518,57 @@ void ScreenRecorder::handleScreenFrame(const media::SampleBuffer& frame, capture
     if (!state.isWriting) return;
     // Only frames with new content are written; the movie starts at the first of them.
     if (status != capture::FrameStatus::complete || !videoInput_) return;
-    if (!videoInput_->isReadyForMoreMediaData()) {
-        stateQueue_->sync([this] { ++state_.droppedFrameCount; });
-        return;
+    bool appended = false;
+    if (videoInput_->isReadyForMoreMediaData()) {
+        if (!state.firstSampleTime) {
+            stateQueue_->sync([&] { state_.firstSampleTime = frame.presentationTime; });
+            if (assetWriter_) assetWriter_->startSession(frame.presentationTime);
+            qCInfo(recorderLogger, "First frame at %f", frame.presentationTime.seconds());
+        }
+        appended = videoInput_->append(frame);
     }
-    if (!state.firstSampleTime) {
-        stateQueue_->sync([&] { state_.firstSampleTime = frame.presentationTime; });
-        if (assetWriter_) assetWriter_->startSession(frame.presentationTime);
-        qCInfo(recorderLogger, "First frame at %f", frame.presentationTime.seconds());
-    }
-    const bool appended = videoInput_->append(frame);
     stateQueue_->sync([&] {
+        ++state_.offeredFrameCount;
         if (appended)
             ++state_.frameCount;
         else
             ++state_.droppedFrameCount;
+    });
+    if (!appended || !lastHealthCheck_.isValid() ||
+        frame.presentationTime - lastHealthCheck_ >= kHealthCheckInterval)
+        checkWriterAndDisk(frame.presentationTime);
+}
+
+void ScreenRecorder::checkWriterAndDisk(media::Time now) {
+    lastHealthCheck_ = now;
+    // A writer that failed (a full disk) takes nothing more: the recording ends with what it holds.
+    if (assetWriter_ && assetWriter_->status() == media::WriterStatus::failed) {
+        const std::string reason = assetWriter_->error().value_or("Unknown");
+        qCCritical(recorderLogger, "Asset writer failed, ending the recording: %s", reason.c_str());
+        return report({Source::writer, reason, true});
+    }
+    if (!services_.freeSpace) return;
+    const std::filesystem::path folder = folderOf(outputURL_);
+    const std::optional<uint64_t> free = services_.freeSpace(folder);
+    if (free && *free < kLowFreeSpace) {
+        const std::string reason = "Only " + megabytes(*free) + " left on the disk of " + folder.string();
+        qCCritical(recorderLogger, "Disk almost full, ending the recording: %s", reason.c_str());
+        report({Source::diskSpace, reason, true});
+    }
+}
+
+void ScreenRecorder::report(RecordingInterruption interruption) {
+    stateQueue_->sync([&] {
+        if (state_.closing) return;
+        if (interruption.endedRecording) {
+            // Once: a stop under way has its own end, and the first cause is the one kept.
+            if (!state_.isWriting) return;
+            state_.isWriting = false;
+            state_.ending = interruption;
+            executor_->async([this] { stop(); });
+        }
+        if (interruptionHandler_)
+            reportQueue_->async([handler = interruptionHandler_, interruption] { handler(interruption); });
     });
 }
 
@@ -477,26 +593,23 @@ void ScreenRecorder::handleWebcamFrame(const media::SampleBuffer& frame) {
     const State state = readState();
     if (!state.isWriting || !webcamVideoInput_) return;
     if (!webcamVideoInput_->isReadyForMoreMediaData() || !state.firstSampleTime) return;
-    // The webcam movie starts at the same instant as the screen movie: its first frame lands on the
-    // first screen frame, and every later one keeps its distance from it.
-    const media::Time pts = frame.presentationTime;
-    media::Time base;
-    stateQueue_->sync([&] {
-        if (!state_.webcamFirstSampleTime) state_.webcamFirstSampleTime = pts;
-        base = *state_.webcamFirstSampleTime;
-    });
-    media::SampleBuffer retimed = frame;
-    retimed.presentationTime = *state.firstSampleTime + (pts - base);
-    if (!retimed.presentationTime.isValid()) return;
+    // Camera and screen share the monotonic clock: the webcam movie starts at the screen movie's first
+    // frame and each camera frame keeps its real distance from it, so that a face stays in step with
+    // the voice. Frames from before the movie's start are dropped, as audio is.
+    if (frame.presentationTime < *state.firstSampleTime) return;
     if (!state.didCaptureWebcam) {
-        if (webcamAssetWriter_) webcamAssetWriter_->startSession(retimed.presentationTime);
+        if (webcamAssetWriter_) webcamAssetWriter_->startSession(*state.firstSampleTime);
         stateQueue_->sync([this] { state_.didCaptureWebcam = true; });
     }
-    webcamVideoInput_->append(retimed);
+    webcamVideoInput_->append(frame);
 }
 
 void ScreenRecorder::handleStreamStopped(const std::string& error) {
     qCCritical(recorderLogger, "Stream stopped with error: %s", error.c_str());
+    stateQueue_->sync([&] {
+        if (!state_.streamStopReason) state_.streamStopReason = error;
+    });
+    report({Source::stream, error, false});
 }
 
 } // namespace tamrix

@@ -80,13 +80,31 @@ TEST_F(CursorTrackerTest, StopEndsRecordingAndIsSafeBeforeStartAndTwice) {
     EXPECT_EQ(tracker->clicks().size(), 1u);
 }
 
-TEST_F(CursorTrackerTest, ASamplerThatCannotRunLeavesOnlyItsListEmpty) {
+// What cannot be watched is reported, and the rest still records.
+TEST_F(CursorTrackerTest, ASamplerThatCannotStartIsReportedAndTheMonitorStillRecords) {
     pointer_.failStartWith("No pointer here");
-    auto tracker = makeTracker(desktop::Rect{0, 0, 640, 480});
-    EXPECT_NO_THROW(tracker->start());
-    pointer_.press(5, 5, tracker->startTime(), false);
-    EXPECT_TRUE(tracker->positions().empty());
-    EXPECT_EQ(tracker->clicks().size(), 1u);
+    std::vector<std::string> errors; // on the caller's thread for the start, then on the queue
+    CaptureServices services = desktop_.services();
+    CursorTracker tracker(desktop::Rect{0, 0, 640, 480}, services.makePointerSampler(),
+                          services.makeClickMonitor(), [&](const std::string& e) { errors.push_back(e); });
+    EXPECT_NO_THROW(tracker.start());
+    pointer_.press(5, 5, tracker.startTime(), false);
+    EXPECT_TRUE(tracker.positions().empty());
+    EXPECT_EQ(tracker.clicks().size(), 1u);
+    EXPECT_EQ(errors, std::vector<std::string>{"No pointer here"});
+}
+
+TEST_F(CursorTrackerTest, ASamplerThatBreaksWhileRunningIsReported) {
+    std::vector<std::string> errors;
+    CaptureServices services = desktop_.services();
+    CursorTracker tracker(desktop::Rect{0, 0, 640, 480}, services.makePointerSampler(),
+                          services.makeClickMonitor(), [&](const std::string& e) { errors.push_back(e); });
+    tracker.start();
+    pointer_.sample(1, 1, tracker.startTime());
+    pointer_.fail("The connection to the X server was lost");
+    pointer_.sample(2, 2, tracker.startTime());
+    EXPECT_EQ(tracker.positions().size(), 1u);
+    EXPECT_EQ(errors, std::vector<std::string>{"The connection to the X server was lost"});
 }
 
 } // namespace

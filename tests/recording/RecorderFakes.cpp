@@ -88,9 +88,9 @@ class ScriptedStream : public capture::ScreenStream {
         script_->throwIfStartFails();
         std::lock_guard lock(script_->mutex_);
         script_->started_ = true;
-        script_->reportedStop_ = false;
     }
     void stop() override { script_->end(); }
+    int64_t skippedFrameCount() const override { return script_->skipped.load(); }
 
   private:
     std::shared_ptr<StreamScript> script_;
@@ -105,9 +105,10 @@ class ScriptedAudio : public capture::AudioSource {
     void open() override {
         if (script_->openError) throw capture::CaptureError(*script_->openError);
     }
-    void start(SampleHandler handler, ErrorHandler, media::SerialQueue& queue) override {
+    void start(SampleHandler handler, ErrorHandler onError, media::SerialQueue& queue) override {
         script_->throwIfStartFails();
         script_->handler_ = std::move(handler);
+        script_->onError_ = std::move(onError);
         script_->begin(queue);
     }
     void stop() override { script_->end(); }
@@ -142,6 +143,7 @@ class ScriptedPointerSampler : public capture::PointerSampler {
     explicit ScriptedPointerSampler(std::shared_ptr<PointerScript> script) : script_(std::move(script)) {}
     ~ScriptedPointerSampler() override { stop(); }
 
+    void setErrorHandler(ErrorHandler handler) override { script_->onError_ = std::move(handler); }
     void start(desktop::Point origin, std::chrono::nanoseconds interval, Handler handler,
                media::SerialQueue& queue) override {
         script_->throwIfStartFails();
@@ -161,6 +163,7 @@ class ScriptedClickMonitor : public capture::ClickMonitor {
     explicit ScriptedClickMonitor(std::shared_ptr<PointerScript> script) : script_(std::move(script)) {}
     ~ScriptedClickMonitor() override { stop(); }
 
+    void setErrorHandler(ErrorHandler) override {}
     void start(desktop::Point, Handler handler, media::SerialQueue& queue) override {
         std::lock_guard lock(script_->mutex_);
         script_->presses_ = std::move(handler);
@@ -178,13 +181,6 @@ class ScriptedClickMonitor : public capture::ClickMonitor {
 };
 
 void StreamScript::deliver(media::Time at, capture::FrameStatus status, uint32_t colour) {
-    {
-        std::lock_guard lock(mutex_);
-        if (reportedStop_) {
-            ADD_FAILURE() << "a stream that reported its stop delivers no more frames";
-            return;
-        }
-    }
     // One picture per colour, shared by its frames, so that delivering costs next to nothing.
     if (!picture_ || pictureColour_ != colour) {
         picture_ = solidFrame(configuration.width, configuration.height, colour);
@@ -197,8 +193,17 @@ void StreamScript::deliver(media::Time at, capture::FrameStatus status, uint32_t
 
 void StreamScript::reportStop(const std::string& error) {
     hand([this, error] { stopHandler_(error); });
-    std::lock_guard lock(mutex_);
-    reportedStop_ = true;
+    end();
+}
+
+void AudioScript::fail(const std::string& error) {
+    hand([this, error] { onError_(error); });
+    end();
+}
+
+void PointerScript::fail(const std::string& error) {
+    hand([this, error] { onError_(error); });
+    end();
 }
 
 void AudioScript::deliver(media::Time at, int frames, float level) {
@@ -231,13 +236,13 @@ void PointerScript::press(double x, double y, media::Time at, bool isRightClick)
 
 ScriptedDesktop::ScriptedDesktop() {
     setDisplay(640, 360, 1.0);
+    freeSpace = 100'000'000'000ull;
     microphone->channels = 1;
 }
 
 void ScriptedDesktop::setDisplay(int width, int height, double scale) {
     const desktop::Rect frame{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    content.displays = {capture::Display{kDisplayID, width, height, frame}};
-    screens = {desktop::Screen{kDisplayID, frame, scale, "TEST-1", true}};
+    content.displays = {capture::Display{kDisplayID, width, height, frame, scale}};
 }
 
 CaptureServices ScriptedDesktop::services() {
@@ -246,7 +251,6 @@ CaptureServices ScriptedDesktop::services() {
         if (contentError) throw capture::CaptureError(*contentError);
         return content;
     };
-    services.screens = [this] { return screens; };
     services.makeScreenStream = [this](const capture::ContentFilter& filter,
                                        const capture::StreamConfiguration& configuration) {
         stream->filter = filter;
@@ -258,6 +262,7 @@ CaptureServices ScriptedDesktop::services() {
     services.makeCamera = [this] { return std::make_unique<ScriptedCamera>(camera); };
     services.makePointerSampler = [this] { return std::make_unique<ScriptedPointerSampler>(pointer); };
     services.makeClickMonitor = [this] { return std::make_unique<ScriptedClickMonitor>(pointer); };
+    services.freeSpace = [this](const std::filesystem::path&) { return freeSpace; };
     return services;
 }
 

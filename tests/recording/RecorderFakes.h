@@ -13,6 +13,7 @@
 #include "platform/media/Time.h"
 #include "recording/CaptureServices.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -51,11 +52,12 @@ class StreamScript : public ScriptedSource {
     // A frame of one colour (0xRRGGBB) at the configured size, stamped at the given time.
     void deliver(media::Time at, capture::FrameStatus status = capture::FrameStatus::complete,
                  uint32_t colour = 0x336699);
-    // The stream ends by itself: nothing is delivered after the report.
+    // The stream ends by itself: the stop handler runs, and no frame follows.
     void reportStop(const std::string& error);
 
     capture::ContentFilter filter;
     capture::StreamConfiguration configuration;
+    std::atomic<int64_t> skipped{0}; // what the stream reports as left out
 
   private:
     friend class ScriptedStream;
@@ -63,13 +65,15 @@ class StreamScript : public ScriptedSource {
     capture::ScreenStream::StopHandler stopHandler_;
     media::PixelBufferRef picture_;
     uint32_t pictureColour_ = 0;
-    bool reportedStop_ = false; // under mutex_
 };
 
 class AudioScript : public ScriptedSource {
   public:
     // frames of a constant level at 48 kHz.
     void deliver(media::Time at, int frames = 480, float level = 0.25f);
+
+    // The source breaks: the error handler runs, and no block follows.
+    void fail(const std::string& error);
 
     int channels = 2;
     bool available = true;
@@ -78,6 +82,7 @@ class AudioScript : public ScriptedSource {
   private:
     friend class ScriptedAudio;
     capture::AudioSource::SampleHandler handler_;
+    capture::AudioSource::ErrorHandler onError_;
 };
 
 class CameraScript : public ScriptedSource {
@@ -95,6 +100,8 @@ class PointerScript : public ScriptedSource {
   public:
     void sample(double x, double y, media::Time at);
     void press(double x, double y, media::Time at, bool isRightClick);
+    // The sampler breaks while running.
+    void fail(const std::string& error);
 
     desktop::Point origin;
     std::chrono::nanoseconds interval{0};
@@ -105,17 +112,19 @@ class PointerScript : public ScriptedSource {
     friend class ScriptedPointerSampler;
     friend class ScriptedClickMonitor;
     capture::PointerSampler::Handler samples_;
+    capture::PointerSampler::ErrorHandler onError_;
     capture::ClickMonitor::Handler presses_;
     media::SerialQueue* pressQueue_ = nullptr;
 };
 
-// One display (id 7) with its screen, nothing else on the desktop, and a script for every source.
+// One display (id 7), nothing else on the desktop, a disk with room to spare and a script for every
+// source.
 struct ScriptedDesktop {
     ScriptedDesktop();
 
     capture::ShareableContent content;
-    std::vector<desktop::Screen> screens;
     std::optional<std::string> contentError; // shareableContent throws CaptureError
+    std::optional<uint64_t> freeSpace;       // none: the disk cannot tell
     std::shared_ptr<StreamScript> stream = std::make_shared<StreamScript>();
     std::shared_ptr<AudioScript> systemAudio = std::make_shared<AudioScript>();
     std::shared_ptr<AudioScript> microphone = std::make_shared<AudioScript>();

@@ -2,8 +2,10 @@
 #include "platform/capture/CaptureError.h"
 #include "platform/media/MovieProbe.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tamrix {
 namespace {
@@ -123,7 +125,6 @@ class StreamSetUpTest : public ScriptedRecorderTest, public ::testing::WithParam
         // of another program and one that names no program.
         desktop_.setDisplay(1512, 982, 2.0);
         desktop_.content.displays[0].frame.x = 1920;
-        desktop_.screens[0].frame.x = 1920;
         desktop_.content.windows = {windowOf(11, {1950, 40, 300, 200}, capture::kOwnApplicationIdentifier),
                                     windowOf(12, {2000, 100, 801.5, 600.4}, "org.example.Editor"),
                                     windowOf(13, {2100, 300, 50, 50}, std::nullopt)};
@@ -149,7 +150,7 @@ TEST_P(StreamSetUpTest, AsksTheStreamForTheComputedSizeWithoutOurWindows) {
     EXPECT_EQ(stream.configuration.minimumFrameInterval, (media::Time{1, 60}));
     EXPECT_EQ(stream.configuration.queueDepth, 8);
     EXPECT_EQ(desktop_.pointer->origin, c.cursorOrigin);
-    EXPECT_EQ(stop().displayScaleFactor, 2.0);
+    EXPECT_EQ(stop().metadata.displayScaleFactor, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StreamSetUpTest,
@@ -194,12 +195,51 @@ TEST_F(ScriptedRecorderTest, LogsTheDisplayTheModeAndTheStart) {
     EXPECT_EQ(texts[2], "Capture started");
 }
 
-TEST_F(ScriptedRecorderTest, ADisplayWithoutAScreenIsTakenAtScaleTwo) {
-    desktop_.screens.clear();
+// An area must show some of its display, and no rectangle may hold a value that is not finite.
+TEST_F(ScriptedRecorderTest, AnAreaOffTheDisplayOrANonFiniteRectangleIsAnInvalidSelection) {
+    const double nan = std::nan(""), infinity = std::numeric_limits<double>::infinity();
+    for (const RecorderChoice& choice : {
+             RecorderChoice{CaptureMode::area, {5000, 5000, 400, 300}},
+             RecorderChoice{CaptureMode::area, {-400, 0, 400, 300}}, // ends where the display begins
+             RecorderChoice{CaptureMode::area, {640, 100, 50, 50}},  // begins where it ends
+             RecorderChoice{CaptureMode::area, {nan, 0, 100, 100}},
+             RecorderChoice{CaptureMode::area, {0, 0, infinity, 100}},
+             RecorderChoice{CaptureMode::screen, {0, 0, 640, nan}},
+         }) {
+        SCOPED_TRACE(std::string(rawValue(choice.mode)) + " " + std::to_string(choice.captureRect.x) + ", " +
+                     std::to_string(choice.captureRect.y) + ", " + std::to_string(choice.captureRect.width) +
+                     " x " + std::to_string(choice.captureRect.height));
+        ScreenRecorder& recorder = make(choice);
+        try {
+            recorder.startCapture().get();
+            ADD_FAILURE() << "the start succeeded";
+        } catch (const TamrixError& error) {
+            EXPECT_EQ(error.kind(), TamrixError::Kind::invalidSelection);
+        }
+        EXPECT_FALSE(std::filesystem::exists(movie()));
+        EXPECT_FALSE(desktop_.stream->started());
+    }
+    // An area that shows only part of its display is taken.
+    started(RecorderChoice{CaptureMode::area, {600, 300, 100, 100}});
+}
+
+// A start needs room for a minute of the movie, and says what there is and what it needs.
+TEST_F(ScriptedRecorderTest, AStartWithoutRoomForAMinuteOfMovieIsRefused) {
+    desktop_.freeSpace = ScreenRecorder::kStartFreeSpace - 1;
+    ScreenRecorder& recorder = make();
+    try {
+        recorder.startCapture().get();
+        FAIL() << "the start succeeded";
+    } catch (const TamrixError& error) {
+        EXPECT_EQ(error.kind(), TamrixError::Kind::captureStartFailed);
+        EXPECT_EQ(error.detail(),
+                  "Not enough disk space: 374 MB free in " + folder_.string() + ", a recording needs 375 MB");
+    }
+    EXPECT_FALSE(std::filesystem::exists(movie()));
+    EXPECT_FALSE(desktop_.stream->started());
+    // A disk that cannot tell does not stop a recording.
+    desktop_.freeSpace.reset();
     started();
-    EXPECT_EQ(desktop_.stream->configuration.width, 1280);
-    EXPECT_EQ(desktop_.stream->configuration.height, 720);
-    EXPECT_EQ(stop().displayScaleFactor, 2.0);
 }
 
 TEST_F(ScriptedRecorderTest, WithoutAMicrophoneTheRecordingGoesOnWithoutItsTrack) {
@@ -211,7 +251,7 @@ TEST_F(ScriptedRecorderTest, WithoutAMicrophoneTheRecordingGoesOnWithoutItsTrack
     deliverFrames(t0, 0, 6);
     desktop_.systemAudio->deliver(t0, 4800);
     desktop_.systemAudio->flush();
-    RecordingMetadata metadata = stop();
+    RecordingMetadata metadata = stop().metadata;
     EXPECT_TRUE(metadata.hasSystemAudio);
     EXPECT_FALSE(metadata.hasMicrophoneAudio);
     nlohmann::json probe = media::test::probeMovie(movie());
@@ -225,7 +265,7 @@ TEST_F(ScriptedRecorderTest, AMicrophoneThatCannotBeSetUpIsLoggedAndSkipped) {
     EXPECT_TRUE(log_.has(QtCriticalMsg, "Failed to set up microphone capture device"));
     EXPECT_FALSE(desktop_.microphone->started());
     deliverFrames(now(), 0, 3);
-    EXPECT_FALSE(stop().hasMicrophoneAudio);
+    EXPECT_FALSE(stop().metadata.hasMicrophoneAudio);
 }
 
 TEST_F(ScriptedRecorderTest, WebcamWithoutACameraLeavesNoWebcamMovie) {
@@ -234,7 +274,7 @@ TEST_F(ScriptedRecorderTest, WebcamWithoutACameraLeavesNoWebcamMovie) {
     EXPECT_TRUE(
         log_.has(QtCriticalMsg, "Camera access denied or no camera available, skipping webcam recording"));
     deliverFrames(now(), 0, 3);
-    RecordingMetadata metadata = stop();
+    RecordingMetadata metadata = stop().metadata;
     EXPECT_FALSE(metadata.hasWebcam);
     EXPECT_FALSE(std::filesystem::exists(webcamMovie()));
     EXPECT_TRUE(std::filesystem::exists(movie()));

@@ -7,7 +7,9 @@
 #include "recording/ScreenRecorder.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace tamrix::test {
@@ -30,6 +32,11 @@ class ScriptedRecorderTest : public RecordingFolderTest {
         recorder_ = std::make_unique<ScreenRecorder>(movie(), choice.captureRect, choice.displayID,
                                                      choice.mode, choice.window, choice.systemAudio,
                                                      choice.microphone, choice.webcam, desktop_.services());
+        recorder_->setInterruptionHandler([this](const RecordingInterruption& interruption) {
+            std::lock_guard lock(interruptionsMutex_);
+            interruptions_.push_back(interruption);
+            interruptionsChanged_.notify_all();
+        });
         return *recorder_;
     }
     ScreenRecorder& started(const RecorderChoice& choice = {}) {
@@ -45,20 +52,27 @@ class ScriptedRecorderTest : public RecordingFolderTest {
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
     }
-    // The counts of the stop's log lines; -1 when missing.
-    long writtenFrames() const { return loggedCount("Stopping capture, ", " frames written"); }
-    long droppedFrames() const { return loggedCount("Frames dropped: ", ""); }
-    long loggedCount(const std::string& prefix, const std::string& suffix) const {
-        const std::string line = log_.startingWith(prefix);
-        if (line.empty() || !line.ends_with(suffix)) return -1;
-        return std::stol(line.substr(prefix.size()));
+    RecordingResult stop() { return recorder_->stopCapture().get(); }
+    // What the recorder reports while it runs, in order.
+    std::vector<RecordingInterruption> interruptions() {
+        std::lock_guard lock(interruptionsMutex_);
+        return interruptions_;
     }
-    RecordingMetadata stop() { return recorder_->stopCapture().get(); }
+    // Waits until the recorder has reported at least count interruptions.
+    bool awaitInterruptions(size_t count) {
+        std::unique_lock lock(interruptionsMutex_);
+        return interruptionsChanged_.wait_for(lock, std::chrono::seconds(20),
+                                              [&] { return interruptions_.size() >= count; });
+    }
 
     static media::Time now() { return capture::MonotonicClock::now(); }
 
     RecorderLog log_;
     ScriptedDesktop desktop_;
+    std::mutex interruptionsMutex_;
+    std::condition_variable interruptionsChanged_;
+    std::vector<RecordingInterruption> interruptions_;
+    // Last: destroyed first, while what its reports reach is still here.
     std::unique_ptr<ScreenRecorder> recorder_;
 };
 

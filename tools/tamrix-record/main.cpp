@@ -4,9 +4,11 @@
 #include "model/MetadataFile.h"
 #include "platform/capture/XcbShareableContentProvider.h"
 #include "platform/desktop/RandrScreenList.h"
+#include "platform/desktop/XcbConnection.h"
 #include "recording/ScreenRecorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,9 +42,10 @@ struct Options {
 const char* kUsage =
     "usage: tamrix-record [--seconds N] [--system-audio] [--mic] [--webcam] [--display ID]\n"
     "                     [--output FOLDER] screen | window ID | area X,Y,W,H\n"
-    "Records N seconds (default 5; SIGINT or SIGTERM stops early) into FOLDER, or into a new recording\n"
-    "folder, writes metadata.json beside the movies and prints what was written. Area coordinates are\n"
-    "points from the display's top-left corner.\n";
+    "Records N seconds (default 5; SIGINT, SIGTERM or SIGHUP stops early) into FOLDER, or into a new\n"
+    "recording folder, writes metadata.json beside the movies and prints what was written. Area\n"
+    "coordinates are points from the display's top-left corner. A recording that fails on the way (a\n"
+    "full disk, the window closed) stops there, keeps what it has and exits with status 1.\n";
 
 [[noreturn]] void usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "tamrix-record: " << problem << "\n";
@@ -162,11 +166,33 @@ Target chooseTarget(const Options& options) {
     return target;
 }
 
-// Sleeps until the time is up or SIGINT/SIGTERM arrives (both are blocked from the start).
-void waitFor(double seconds, const sigset_t& stopSignals) {
-    timespec timeout{static_cast<time_t>(seconds),
-                     static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e9)};
-    while (sigtimedwait(&stopSignals, nullptr, &timeout) < 0 && errno == EINTR) {
+// Sleeps until the time is up, a stop signal arrives (they are blocked from the start) or the
+// recording is interrupted.
+void waitFor(double seconds, const sigset_t& stopSignals, const std::atomic<bool>& interrupted) {
+    using Clock = std::chrono::steady_clock;
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!interrupted.load()) {
+        const auto left = std::min<Clock::duration>(end - Clock::now(), std::chrono::milliseconds(50));
+        if (left <= Clock::duration::zero()) return;
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec timeout{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                         static_cast<long>(nanoseconds % 1'000'000'000)};
+        if (sigtimedwait(&stopSignals, nullptr, &timeout) >= 0) return;
+    }
+}
+
+// A desktop session always holds a connection to its X server. Held for the whole run, this one
+// keeps a server that resets when its last client leaves from doing so between the connections that
+// the recording opens and closes. A server that is just resetting refuses for a moment: try again.
+std::unique_ptr<desktop::XcbConnection> openSession() {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return std::make_unique<desktop::XcbConnection>();
+        } catch (const desktop::XcbError&) {
+            if (attempt == 20) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 }
 
@@ -176,6 +202,14 @@ void printFiles(const std::filesystem::path& folder) {
     std::sort(entries.begin(), entries.end());
     for (const auto& entry : entries)
         std::cout << "  " << entry.path().filename().string() << "  " << entry.file_size() << " bytes\n";
+}
+
+void printFigures(const RecordingStats& s) {
+    std::cout << "Frames:\n"
+              << "  offered             " << s.framesOffered << "\n"
+              << "  written             " << s.framesWritten << "\n"
+              << "  dropped             " << s.framesDropped() << " (" << s.framesDroppedByStream
+              << " by the stream, " << s.framesDroppedByWriter << " by the writer)\n";
 }
 
 void printSummary(const RecordingMetadata& m) {
@@ -194,37 +228,59 @@ void printSummary(const RecordingMetadata& m) {
 }
 
 int record(const Options& options, const sigset_t& stopSignals) {
+    const std::unique_ptr<desktop::XcbConnection> session = openSession();
     Target target = chooseTarget(options);
     std::filesystem::path folder = options.folder.value_or(AppState::makeRecordingDirectory());
     std::filesystem::create_directories(folder);
     ScreenRecorder recorder(folder / "recording.mov", target.captureRect, target.displayID, options.mode,
                             target.window, options.systemAudio, options.microphone, options.webcam);
+    // Every interruption ends the run, as the application ends such a recording.
+    std::atomic<bool> interrupted{false};
+    recorder.setInterruptionHandler([&interrupted](const RecordingInterruption& interruption) {
+        std::cerr << "tamrix-record: " << interruption.reason << "\n";
+        interrupted = true;
+    });
     std::cout << "Recording " << rawValue(options.mode) << " into " << folder.string() << std::endl;
     try {
         recorder.startCapture().get();
+    } catch (const TamrixError& error) {
+        const bool ownKind = error.kind() != TamrixError::Kind::captureStartFailed;
+        std::cerr
+            << "tamrix-record: "
+            << (ownKind ? error : TamrixError::wrapping(TamrixError::Kind::captureStartFailed, error)).what()
+            << "\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "tamrix-record: "
                   << TamrixError::wrapping(TamrixError::Kind::captureStartFailed, error).what() << "\n";
         return 1;
     }
     std::cout << "Started" << std::endl;
-    waitFor(options.seconds, stopSignals);
-    RecordingMetadata metadata = recorder.stopCapture().get();
-    writeMetadataFile(metadata, recorder.outputURL());
+    waitFor(options.seconds, stopSignals, interrupted);
+    RecordingResult result = recorder.stopCapture().get();
+    if (result.error && result.error->kind() == TamrixError::Kind::noRecordingData) {
+        std::cerr << "tamrix-record: " << result.error->what() << "\n";
+        return 1;
+    }
+    writeMetadataFile(result.metadata, recorder.outputURL());
     printFiles(folder);
-    printSummary(metadata);
-    return 0;
+    printSummary(result.metadata);
+    printFigures(result.stats);
+    if (result.error) std::cerr << "tamrix-record: " << result.error->what() << "\n";
+    return result.error || interrupted ? 1 : 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
-    // Blocked before any thread starts, so that only waitFor takes them.
+    // Blocked before any thread starts, so that only waitFor takes them (and a closed terminal stops
+    // the recording as Ctrl-C does, instead of killing it).
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         return record(options, stopSignals);

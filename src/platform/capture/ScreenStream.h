@@ -2,6 +2,7 @@
 
 #include "platform/media/SampleBuffer.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,9 @@ class ScreenStream {
     virtual void start() = 0;
     // No frame is handed to the queue once this returns; frames already queued still run.
     virtual void stop() = 0;
+    // Frames left out because the handler still had the configured queue depth of frames to deal
+    // with. Safe to read from any thread.
+    virtual int64_t skippedFrameCount() const = 0;
 };
 
 } // namespace capture

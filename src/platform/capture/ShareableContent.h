@@ -29,6 +29,8 @@ struct Display {
     int width = 0;          // points
     int height = 0;         // points
     desktop::Rect frame;    // points, in the desktop's space
+    // Device pixels per point, read with the display itself so that the two always agree.
+    double backingScaleFactor = 1.0;
 
     friend bool operator==(const Display&, const Display&) = default;
 };

@@ -88,7 +88,11 @@ bool XInputClickMonitor::onReady() {
             continue;
         handle(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event.get())->detail);
     }
-    return !connection_->hasError();
+    if (connection_->hasError()) {
+        if (onError_) queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
+        return false;
+    }
+    return true;
 }
 
 void XInputClickMonitor::handle(uint32_t physicalButton) {

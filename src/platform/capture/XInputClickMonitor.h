@@ -26,6 +26,7 @@ class XInputClickMonitor : public ClickMonitor {
 
     void start(desktop::Point origin, Handler handler, media::SerialQueue& queue) override;
     void stop() override;
+    void setErrorHandler(ErrorHandler handler) override { onError_ = std::move(handler); }
 
   private:
     void selectRawPresses();
@@ -40,6 +41,7 @@ class XInputClickMonitor : public ClickMonitor {
     desktop::Point origin_;
     double scale_ = 1.0;
     Handler handler_;
+    ErrorHandler onError_;
     media::SerialQueue* queue_ = nullptr;
     PollThread thread_;
 };

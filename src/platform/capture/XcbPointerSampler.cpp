@@ -30,6 +30,7 @@ void XcbPointerSampler::start(desktop::Point origin, std::chrono::nanoseconds in
     scale_ = desktop::scaleFactor(*connection_);
     handler_ = std::move(handler);
     queue_ = &queue;
+    broken_ = false;
     // The first sample is taken before start returns, so that it precedes whatever the caller starts
     // next (the screen stream, whose first frame it must not miss).
     sample();
@@ -49,7 +50,15 @@ void XcbPointerSampler::sample() {
         xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr));
     // The position is read before the clock, so the stamp never precedes what it stamps.
     const media::Time time = MonotonicClock::now();
-    if (!pointer) return; // the connection broke; nothing to sample any more
+    if (!pointer) {
+        // Without a reply the connection is gone: nothing to sample any more.
+        if (!broken_ && connection_->hasError()) {
+            broken_ = true;
+            if (onError_)
+                queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
+        }
+        return;
+    }
     PointerSample sample{pointer->root_x / scale_ - origin_.x, pointer->root_y / scale_ - origin_.y, time};
     queue_->async([handler = handler_, sample] { handler(sample); });
 }

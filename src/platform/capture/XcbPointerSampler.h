@@ -24,6 +24,7 @@ class XcbPointerSampler : public PointerSampler {
     void start(desktop::Point origin, std::chrono::nanoseconds interval, Handler handler,
                media::SerialQueue& queue) override;
     void stop() override;
+    void setErrorHandler(ErrorHandler handler) override { onError_ = std::move(handler); }
 
   private:
     void sample();
@@ -33,6 +34,8 @@ class XcbPointerSampler : public PointerSampler {
     desktop::Point origin_;
     double scale_ = 1.0;
     Handler handler_;
+    ErrorHandler onError_;
+    bool broken_ = false; // on the timer thread only
     media::SerialQueue* queue_ = nullptr;
     std::unique_ptr<RepeatingTimer> timer_;
 };

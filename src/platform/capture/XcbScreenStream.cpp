@@ -148,7 +148,10 @@ void XcbScreenStream::tick() {
     if (connection_->hasError()) return end("The connection to the X server was lost");
     std::shared_ptr<Delivery> delivery = delivery_;
     if (!delivery->queue || !delivery->frames) return;
-    if (delivery->inFlight.load() >= configuration_.queueDepth) return;
+    if (delivery->inFlight.load() >= configuration_.queueDepth) {
+        delivery->skipped.fetch_add(1);
+        return;
+    }
 
     const media::Time time = MonotonicClock::now();
     media::PixelBufferRef frame;

@@ -35,6 +35,7 @@ class XcbScreenStream : public ScreenStream {
     void setStopHandler(StopHandler handler) override;
     void start() override;
     void stop() override;
+    int64_t skippedFrameCount() const override { return delivery_->skipped.load(); }
 
   private:
     // Shared with the tasks queued for the handlers, which may run after the stream is gone.
@@ -43,6 +44,7 @@ class XcbScreenStream : public ScreenStream {
         StopHandler stopped;
         media::SerialQueue* queue = nullptr;
         std::atomic<int> inFlight{0};
+        std::atomic<int64_t> skipped{0};
     };
 
     void checkServer() const;

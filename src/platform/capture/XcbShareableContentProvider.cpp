@@ -43,7 +43,8 @@ std::vector<Display> XcbShareableContentProvider::displays() {
     std::vector<Display> result;
     for (const desktop::Screen& screen : screens_->screens()) {
         result.push_back(Display{screen.id, static_cast<int>(std::lround(screen.frame.width)),
-                                 static_cast<int>(std::lround(screen.frame.height)), screen.frame});
+                                 static_cast<int>(std::lround(screen.frame.height)), screen.frame,
+                                 screen.backingScaleFactor});
     }
     return result;
 }

@@ -43,6 +43,7 @@ TEST_F(ShareableContentTest, DisplaysAreTheDesktopScreens) {
     EXPECT_EQ(content.displays[0].frame, screens[0].frame);
     EXPECT_EQ(content.displays[0].width, static_cast<int>(screens[0].frame.width));
     EXPECT_EQ(content.displays[0].height, static_cast<int>(screens[0].frame.height));
+    EXPECT_EQ(content.displays[0].backingScaleFactor, screens[0].backingScaleFactor);
 }
 
 // Without a window manager the mapped top-level windows of the root stand in for its client list.

@@ -108,7 +108,7 @@ RecordingMetadata LiveRecordingTest::record(ScreenRecorder& recorder, std::chron
     const auto end = std::chrono::steady_clock::now() + length;
     if (during) during();
     std::this_thread::sleep_until(end);
-    return recorder.stopCapture().get();
+    return recorder.stopCapture().get().metadata;
 }
 
 } // namespace tamrix::test
