@@ -89,7 +89,8 @@ bool XInputClickMonitor::onReady() {
         handle(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event.get())->detail);
     }
     if (connection_->hasError()) {
-        if (onError_) queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
+        if (onError_)
+            queue_->async([onError = onError_] { onError("The connection to the X server was lost"); });
         return false;
     }
     return true;
