@@ -142,8 +142,9 @@ TEST_F(GIFExporterTest, FailuresRaiseTheAlertAndReturnToTheEditor) {
     GIFExporter::Request noVideo = request("audio-only.m4a", "no-video.gif");
     GIFExporter::Request missing = request("missing.mov", "missing.gif");
     const Case cases[] = {
-        {"reader stopped on a failed frame", noRenderer, "Export failed: Metal renderer unavailable"},
-        {"unwritable destination", unwritable, "Export failed: Failed to create GIF destination"},
+        {"reader stopped on a failed frame", noRenderer, "Export failed: GPU renderer unavailable"},
+        {"unwritable destination", unwritable,
+         "Export failed: Cannot create /nonexistent-folder/x.gif: No such file or directory"},
         {"no video track", noVideo, "Export failed: No video track found"},
     };
     for (const Case& c : cases) {

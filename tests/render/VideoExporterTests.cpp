@@ -141,7 +141,7 @@ TEST_F(VideoExporterTest, FailuresAreReportedNotPassedOffAsAMovie) {
         VideoExporter::Request request;
         std::string description; // empty: any text
     } cases[] = {
-        {"reader stopped on a failed frame", noRenderer, "Export failed: Metal renderer unavailable"},
+        {"reader stopped on a failed frame", noRenderer, "Export failed: GPU renderer unavailable"},
         {"no video track", noVideo, "Export failed: No video track found"},
         {"unwritable destination", unwritable, ""},
     };
