@@ -3,8 +3,16 @@
 #include "MovieProbe.h"
 #include "TestMovies.h"
 #include "model/BackgroundImageSource.h"
+#include "platform/media/AssetReader.h"
+#include "platform/media/AssetWriter.h"
+#include "platform/media/AudioMixOutput.h"
+#include "platform/media/FileAsset.h"
+#include "platform/media/PixelBuffer.h"
+#include "platform/media/SampleBuffer.h"
 
 #include <QImage>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -12,6 +20,8 @@
 #include <numeric>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tamrix {
@@ -128,6 +138,69 @@ class FileSizeLimit {
     rlimit saved_{};
     sighandler_t previous_ = SIG_DFL;
 };
+
+// A recording as the recorder writes it, in fragments of a second with video and a tone, cut off
+// by a kill after `seconds` and then cut again part-way into a fragment, as a full disk leaves it.
+void writeCutOffRecording(const fs::path& path, double seconds, double keptFraction) {
+    constexpr int fps = 30; // enough frames to get past the encoder's look-ahead
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        media::AssetWriter writer(path);
+        writer.setMovieFragmentInterval(media::Time{1, 1});
+        media::VideoSettings settings;
+        settings.width = 160;
+        settings.height = 90;
+        settings.averageBitRate = 1'000'000;
+        settings.expectedFrameRate = fps;
+        auto video = media::WriterInput::makeVideo(settings);
+        auto audio = media::WriterInput::makeAudio({.sampleRate = 48000, .channels = 2, .bitRate = 128000});
+        writer.add(video);
+        writer.add(audio);
+        if (!writer.startWriting()) ::_exit(2);
+        writer.startSession(media::Time::zero());
+        auto whenReady = [](media::WriterInput& input, const media::SampleBuffer& sample) {
+            while (!input.isReadyForMoreMediaData())
+                std::this_thread::yield();
+            input.append(sample);
+        };
+        constexpr int block = 48000 / fps;
+        for (int i = 0; i < static_cast<int>(seconds * fps); ++i) {
+            auto frame = media::PixelBuffer::make(160, 90);
+            std::memset(frame->data(), (i * 23) & 0xff, frame->byteCount());
+            whenReady(*video,
+                      media::SampleBuffer::makeVideo(frame, media::Time{i, fps}, media::Time{1, fps}));
+            auto tone = std::make_shared<media::AudioBuffer>();
+            for (int k = 0; k < block; ++k) {
+                const float v = 0.3f * std::sin(2 * M_PI * 440 * (i * block + k) / 48000.0);
+                tone->samples.insert(tone->samples.end(), {v, v});
+            }
+            whenReady(*audio, media::SampleBuffer::makeAudio(tone, media::Time{i * block, 48000}));
+        }
+        // Lets the encoders hand on what they hold; the last fragment stays in memory.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    fs::resize_file(path, static_cast<std::uintmax_t>(fs::file_size(path) * keptFraction));
+}
+
+// The reader's error when it can't read the audio of a movie to its end; none when it can.
+std::optional<std::string> audioReadingError(const fs::path& movie) {
+    const std::shared_ptr<media::FileAsset> asset = media::Asset::open(movie);
+    media::AssetReader reader(asset);
+    auto audio =
+        std::make_shared<media::AudioMixOutput>(asset->media::Asset::tracks(media::MediaType::audio));
+    reader.addOutput(audio);
+    if (!reader.startReading()) return reader.error();
+    while (audio->copyNextSampleBuffer()) {
+    }
+    if (reader.status() == media::ReaderStatus::failed) return reader.error();
+    return std::nullopt;
+}
 
 // A crafted edit and how its export must end.
 struct Case {
@@ -363,6 +436,42 @@ TEST_F(ExportOutcomeTest, ValuesNoEditorWritesExportTheirBoundedLength) {
              },
          .seconds = 0.6},
     });
+}
+
+// What the reader delivers of a cut-off recording, both exporters treat alike: both export it,
+// or both fail with the same reason and leave nothing.
+TEST_F(ExportOutcomeTest, BothExportersTreatACutOffRecordingAlike) {
+    const fs::path cut = outFolder("cut") / "recording.mov";
+    writeCutOffRecording(cut, 4.0, 0.7);
+    // Reading such a movie up to its last whole frame is the media reader's part; the MP4 alone
+    // reads the audio, so until then only the MP4 fails.
+    if (const std::optional<std::string> error = audioReadingError(cut))
+        GTEST_SKIP() << "the media reader does not read a cut-off movie to its last whole frame: " << *error;
+    for (const std::vector<TimelineSegment>& segments :
+         {std::vector<TimelineSegment>{TimelineSegment{}}, std::vector<TimelineSegment>{segment(0, 1, 2)}}) {
+        std::optional<std::string> errors[2];
+        std::optional<Written> written[2];
+        for (const Format format : {Format::mp4, Format::gif}) {
+            Edit e = edit(cut.parent_path() / (std::string("cut") + extensionOf(format)));
+            e.videoURL = cut;
+            e.segments = segments;
+            fs::remove(e.destination);
+            const Outcome outcome = exportWith(format, e);
+            const int i = format == Format::mp4 ? 0 : 1;
+            errors[i] = outcome.error;
+            if (outcome.error) {
+                EXPECT_FALSE(fs::exists(e.destination)) << nameOf(format);
+            } else {
+                written[i] = readBack(format, e.destination);
+            }
+            EXPECT_EQ(outcome.revealed, format == Format::gif && !outcome.error);
+        }
+        EXPECT_EQ(errors[0], errors[1]) << "speed " << segments[0].speed;
+        if (written[0] && written[1]) {
+            EXPECT_NEAR(written[0]->seconds, written[1]->seconds, 0.1) << "speed " << segments[0].speed;
+        }
+    }
+    EXPECT_TRUE(leftovers(folder_).empty());
 }
 
 TEST_F(ExportOutcomeTest, BothExportsFollowTheUmask) {
