@@ -26,8 +26,9 @@ double boundedPadding(double padding) {
 }
 
 double boundedCornerRadius(double radius, double width, double height) {
+    // std::max puts a NaN side at 0.
     const double half = std::max(0.0, std::min(width, height) / 2.0);
-    return clampedOr(radius, 0.0, std::isnan(half) ? 0.0 : half, 0.0);
+    return clampedOr(radius, 0.0, half, 0.0);
 }
 
 TimelineSegment boundedSegment(TimelineSegment segment) {
