@@ -47,8 +47,9 @@ ExportDestination::ExportDestination(fs::path destination, const std::vector<Exp
 
     const fs::path folder = destination_.parent_path().empty() ? fs::path(".") : destination_.parent_path();
     for (;;) {
-        fs::path candidate =
-            folder / ("." + destination_.filename().string() + "." + randomSuffix() + ".tmp");
+        // Cut so that a destination name of the longest length still leaves room for the suffix.
+        const std::string name = destination_.filename().string().substr(0, 200);
+        fs::path candidate = folder / ("." + name + "." + randomSuffix() + ".tmp");
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

@@ -283,6 +283,9 @@ class ExportOutcomeTest : public ::testing::Test {
                         << label << ": " << *outcome.error;
                     EXPECT_NE(outcome.error->find(c.error), std::string::npos)
                         << label << ": " << *outcome.error;
+                    // The user's file is named, never the export's temporary one.
+                    EXPECT_EQ(outcome.error->find(".tmp"), std::string::npos)
+                        << label << ": " << *outcome.error;
                     EXPECT_FALSE(outcome.revealed) << label;
                     // What was there stays as it was; where nothing was, nothing is.
                     EXPECT_EQ(fs::exists(fs::symlink_status(e.destination)), existed) << label;
@@ -317,7 +320,7 @@ TimelineSegment segment(double start, double end, double speed = 1.0) {
     return {Uuid::random(), start, end, speed};
 }
 
-TEST_F(ExportOutcomeTest, DestinationsThatAreSourcesOrUnusableAreRefusedBeforeWriting) {
+TEST_F(ExportOutcomeTest, DestinationsAreRefusedWithTheirCauseBeforeAnythingIsWritten) {
     expectOutcomes({
         // The destination is one of the export's own files.
         {.name = "onto the recording",
@@ -356,11 +359,11 @@ TEST_F(ExportOutcomeTest, DestinationsThatAreSourcesOrUnusableAreRefusedBeforeWr
          .craft = [](Edit& e, const fs::path& out,
                      const std::string& ext) { e.destination = out / "missing" / ("x" + ext); },
          .error = std::strerror(ENOENT)},
-        {.name = "a full disk over an earlier export",
-         .craft = [](Edit&, auto&, auto&) {},
-         .error = std::strerror(EFBIG),
-         .earlierFile = true,
-         .fullDisk = true},
+        // One the system takes, however long its name.
+        {.name = "a name of the longest length",
+         .craft = [](Edit& e, const fs::path& out,
+                     const std::string& ext) { e.destination = out / (std::string(251, 'n') + ext); },
+         .seconds = 0.6},
     });
 }
 
@@ -377,7 +380,12 @@ TEST_F(ExportOutcomeTest, FailuresKeepWhatWasAtTheDestination) {
                  e.segments = {segment(0.3, 0.3), segment(0.7, 0.7, 2)};
              },
          .error = nothingToExport},
-        // Reading fails part-way.
+        // Writing or reading fails part-way.
+        {.name = "a full disk over an earlier export",
+         .craft = [](Edit&, auto&, auto&) {},
+         .error = std::strerror(EFBIG),
+         .earlierFile = true,
+         .fullDisk = true},
         {.name = "a failed frame over an earlier export",
          .craft = [](Edit& e, auto&, auto&) { e.makeRenderer = [] { return nullptr; }; },
          .error = "GPU renderer unavailable",
