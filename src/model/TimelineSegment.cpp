@@ -18,8 +18,9 @@ std::string speedLabel(double speed) {
     // fractional form, so the conversion below stays defined.
     if (std::isfinite(speed) && speed == std::trunc(speed) && std::fabs(speed) < 9.2e18)
         return std::to_string(static_cast<long long>(speed)) + "x";
-    char text[400];
-    std::snprintf(text, sizeof text, "%.1fx", speed);
+    // Beyond what "%.1f" shows in a badge's width (hundreds of digits for 1e300), exponent form.
+    char text[32];
+    std::snprintf(text, sizeof text, std::fabs(speed) < 1e15 ? "%.1fx" : "%.3gx", speed);
     return text;
 }
 

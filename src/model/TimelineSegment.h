@@ -16,11 +16,6 @@ struct TimelineSegment {
     // Playback rate; 2 is twice as fast.
     double speed = 1.0;
 
-    // Output seconds of this slice for a source of `sourceDuration` seconds.
-    double outputLength(double sourceDuration) const {
-        return (endFraction - startFraction) * sourceDuration / speed;
-    }
-
     friend bool operator==(const TimelineSegment&, const TimelineSegment&) = default;
 };
 

@@ -1,12 +1,15 @@
 #include "render/CompositorLayout.h"
 
+#include "model/EditLimits.h"
+
 #include <cmath>
 
 namespace tamrix {
 
 InsetGeometry insetGeometry(const BackgroundSettings& settings, float sourceWidth, float sourceHeight,
                             float outputWidth, float outputHeight) {
-    const float k = 1.0f - 2.0f * static_cast<float>(settings.padding);
+    // A project file may carry any padding and radius; both are kept to what the canvas can show.
+    const float k = 1.0f - 2.0f * static_cast<float>(boundedPadding(settings.padding));
     float w = k * outputWidth;
     float h = k * outputHeight;
     const float aspect = sourceWidth / sourceHeight;
@@ -15,7 +18,7 @@ InsetGeometry insetGeometry(const BackgroundSettings& settings, float sourceWidt
     else
         w = aspect * h;
     return {(outputWidth - w) * 0.5f, (outputHeight - h) * 0.5f, w, h,
-            static_cast<float>(settings.cornerRadius)};
+            static_cast<float>(boundedCornerRadius(settings.cornerRadius, w, h))};
 }
 
 WebcamPlacement webcamPlacement(WebcamPosition position, double sizeFraction, double zoomScale,

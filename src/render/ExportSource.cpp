@@ -1,6 +1,7 @@
 #include "render/ExportSource.h"
 
 #include "model/TamrixError.h"
+#include "platform/media/TimeScaling.h"
 
 namespace tamrix {
 
@@ -17,6 +18,10 @@ ExportReading prepareExportReading(const ExportRecording& recording,
     ExportReading reading;
     reading.composition = buildSegmentComposition(recording.asset, recording.videoTrack, segments);
     const SegmentComposition& built = reading.composition;
+    // An empty timeline (no segments, or none with any length) would "succeed" with a file
+    // without frames.
+    if (media::stepsToCover(built.asset->duration(), media::Time{1, fps, true}) == 0)
+        throw TamrixError::exportFailed("Nothing to export: the timeline's segments have no length");
     media::VideoComposition videoComposition = makeVideoComposition(
         *built.asset, built.videoTrack, fps, static_cast<int>(canvas.width), static_cast<int>(canvas.height));
 
@@ -36,6 +41,15 @@ ExportReading prepareExportReading(const ExportRecording& recording,
 
 std::filesystem::path webcamMovieBeside(const std::filesystem::path& videoURL) {
     return videoURL.parent_path() / "webcam.mov";
+}
+
+std::vector<ExportSourceFile> exportSourceFiles(const std::filesystem::path& videoURL,
+                                                const BackgroundSettings& backgroundSettings) {
+    std::vector<ExportSourceFile> files{{videoURL, "the recording being exported"},
+                                        {webcamMovieBeside(videoURL), "the recording's webcam movie"}};
+    if (const auto* image = std::get_if<BackgroundImageSource>(&backgroundSettings.type))
+        files.push_back({image->url, "the background image"});
+    return files;
 }
 
 } // namespace tamrix

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/BackgroundSettings.h"
 #include "model/CanvasAspectRatio.h"
 #include "model/TimelineSegment.h"
 #include "platform/media/AssetReader.h"
 #include "platform/media/AudioMixOutput.h"
 #include "platform/media/FileAsset.h"
 #include "platform/media/VideoCompositionOutput.h"
+#include "render/ExportDestination.h"
 #include "render/SegmentComposition.h"
 #include "render/ZoomCompositorSetup.h"
 
@@ -42,8 +44,8 @@ struct ExportReading {
 };
 
 // Builds the composition of the segments, its reader and outputs, and configures the compositor
-// made for the video output with `setup` (whose time mapper it fills in). Throws what
-// buildSegmentComposition or the media layer throws.
+// made for the video output with `setup` (whose time mapper it fills in). Throws TamrixError for
+// an edit that gives not one frame, else what buildSegmentComposition or the media layer throws.
 ExportReading prepareExportReading(const ExportRecording& recording,
                                    const std::vector<TimelineSegment>& segments, int fps, CanvasSize canvas,
                                    bool withAudio, ZoomCompositorSetup setup);
@@ -68,5 +70,10 @@ ZoomCompositorSetup exportCompositorSetup(const Request& request, std::vector<Cl
     setup.makeRenderer = request.makeRenderer;
     return setup;
 }
+
+// What an export of the recording reads and so must never write over: the movie, the webcam movie
+// beside it and the background image.
+std::vector<ExportSourceFile> exportSourceFiles(const std::filesystem::path& videoURL,
+                                                const BackgroundSettings& backgroundSettings);
 
 } // namespace tamrix

@@ -19,6 +19,8 @@ long frameStartHundredths(long index) {
 
 // The frames, written as they come. Throws TamrixError.
 void writeFrames(const GIFExporter::Request& request, AppState& appState, const MainExecutor& onMain) {
+    ExportDestination destination(request.destination,
+                                  exportSourceFiles(request.videoURL, request.backgroundSettings));
     const ExportRecording recording = openExportRecording(request.videoURL);
     const CanvasSize canvas = GIFExporter::canvasSize(request.canvasAspectRatio, recording.naturalSize());
 
@@ -29,9 +31,11 @@ void writeFrames(const GIFExporter::Request& request, AppState& appState, const 
 
     std::optional<GifWriter> gif;
     try {
-        gif.emplace(request.destination, static_cast<int>(canvas.width), static_cast<int>(canvas.height));
-    } catch (const GifWriter::Error&) {
-        throw TamrixError::exportFailed("Failed to create GIF destination");
+        gif.emplace(destination.temporaryPath(), static_cast<int>(canvas.width),
+                    static_cast<int>(canvas.height));
+    } catch (const GifWriter::Error& error) {
+        throw TamrixError::exportFailed("Failed to create GIF destination: " +
+                                        destination.describe(error.what()));
     }
 
     ExportProgress progress(reading.durationSeconds());
@@ -48,9 +52,10 @@ void writeFrames(const GIFExporter::Request& request, AppState& appState, const 
         throw TamrixError::exportFailed(reading.reader->error());
     try {
         gif->finish();
-    } catch (const GifWriter::Error&) {
-        throw TamrixError::exportFailed("Failed to finalize GIF");
+    } catch (const GifWriter::Error& error) {
+        throw TamrixError::exportFailed("Failed to finalize GIF: " + destination.describe(error.what()));
     }
+    destination.commit();
 }
 
 } // namespace

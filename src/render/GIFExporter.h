@@ -23,8 +23,8 @@ class AppState;
 class GIFExporter {
   public:
     struct Request {
-        std::filesystem::path videoURL; // the recording movie; a "webcam.mov" may lie beside it
-        std::filesystem::path destination;
+        std::filesystem::path videoURL;    // the recording movie; a "webcam.mov" may lie beside it
+        std::filesystem::path destination; // replaced only by a finished export
         RecordingMetadata metadata;
         BackgroundSettings backgroundSettings;
         CanvasAspectRatio canvasAspectRatio = CanvasAspectRatio::automatic;

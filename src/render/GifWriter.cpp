@@ -1,10 +1,14 @@
 #include "render/GifWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <libimagequant.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace tamrix {
 namespace {
@@ -46,19 +50,50 @@ GifWriter::GifWriter(const std::filesystem::path& path, int width, int height)
     : width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
         throw Error("GIF size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+    // Opened here rather than by giflib, which creates files readable by their owner only.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw Error(path.string() + ": " + std::strerror(errno));
     int error = 0;
-    gif_.reset(EGifOpenFileName(path.c_str(), false, &error));
-    if (!gif_) throw Error(path.string() + ": " + GifErrorString(error));
+    gif_.reset(EGifOpen(this, &GifWriter::writeOut, &error));
+    if (!gif_) {
+        ::close(fd_);
+        throw Error(path.string() + ": " + GifErrorString(error));
+    }
     writeHeader();
-    if (!error_.empty()) throw Error(path.string() + ": " + error_);
+    if (!error_.empty()) {
+        gif_.reset();
+        ::close(fd_);
+        throw Error(path.string() + ": " + error_);
+    }
 }
 
-GifWriter::~GifWriter() = default;
+GifWriter::~GifWriter() {
+    gif_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int GifWriter::writeOut(GifFileType* gif, const unsigned char* bytes, int length) {
+    auto* writer = static_cast<GifWriter*>(gif->UserData);
+    int written = 0;
+    while (written < length) {
+        const ssize_t n = ::write(writer->fd_, bytes + written, static_cast<std::size_t>(length - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (writer->writeErrno_ == 0) writer->writeErrno_ = n < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<int>(n);
+    }
+    return written;
+}
 
 void GifWriter::fail(const char* what, int gifError) {
     if (!error_.empty()) return;
     error_ = what;
-    if (const char* reason = gifError ? GifErrorString(gifError) : nullptr)
+    // A failed write is the system's doing; giflib only knows that it failed.
+    if (writeErrno_ != 0)
+        error_ += std::string(": ") + std::strerror(writeErrno_);
+    else if (const char* reason = gifError ? GifErrorString(gifError) : nullptr)
         error_ += std::string(": ") + reason;
 }
 
@@ -204,8 +239,14 @@ void GifWriter::finish() {
     if (!gif_) throw Error("GIF already finished");
     int error = 0;
     const int result = EGifCloseFile(gif_.release(), &error);
+    const int closed = ::close(std::exchange(fd_, -1));
+    const int closeErrno = errno;
     if (!error_.empty()) throw Error(error_);
-    if (result == GIF_ERROR) throw Error(std::string("closing the file: ") + GifErrorString(error));
+    if (result == GIF_ERROR) {
+        fail("writing the trailer", error);
+        throw Error(error_);
+    }
+    if (closed != 0) throw Error(std::string("closing the file: ") + std::strerror(closeErrno));
 }
 
 } // namespace tamrix

@@ -21,7 +21,8 @@ class GifWriter {
         using std::runtime_error::runtime_error;
     };
 
-    // Creates (or truncates) the file. Throws Error with giflib's reason when it can't be opened.
+    // Creates (or truncates) the file, with the process's umask. Throws Error with the system's
+    // reason when it can't be opened.
     GifWriter(const std::filesystem::path& path, int width, int height);
     // Closes the file without its trailer when finish() was not called.
     ~GifWriter();
@@ -31,7 +32,8 @@ class GifWriter {
     // Adds one frame of the writer's size; `stride` is in bytes. Alpha is ignored: frames are
     // opaque. A failure is remembered and reported by finish().
     void addFrame(const uint8_t* bgra, int stride, int delayHundredths);
-    // Writes the trailer and closes the file. Throws Error when any write failed.
+    // Writes the trailer and closes the file. Throws Error, with the system's reason for a failed
+    // write, when any write failed.
     void finish();
 
     int width() const { return width_; }
@@ -50,7 +52,10 @@ class GifWriter {
     void writeRect(const uint8_t* bgra, int stride, Rect rect, int delayHundredths);
     void writeUnchanged(int delayHundredths);
     void fail(const char* what, int gifError);
+    static int writeOut(GifFileType* gif, const unsigned char* bytes, int length);
 
+    int fd_ = -1;
+    int writeErrno_ = 0; // the first failed write's reason
     std::unique_ptr<GifFileType, GifCloser> gif_;
     int width_;
     int height_;

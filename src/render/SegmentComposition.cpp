@@ -32,26 +32,22 @@ SegmentComposition buildSegmentComposition(std::shared_ptr<const media::Asset> s
     for (std::size_t i = 0; i < sourceAudio.size(); ++i)
         audioIDs.push_back(composition->addTrack(media::MediaType::audio));
 
-    media::Time cursor = media::Time::zero();
-    for (const TimelineSegment& segment : segments) {
-        const media::Time start = media::Time::fromSeconds(duration * segment.startFraction, 600);
-        const media::Time end = media::Time::fromSeconds(duration * segment.endFraction, 600);
-        const media::TimeRange range = media::TimeRange::fromStartEnd(start, end);
+    // The slices come from the time map, so that the mapper below and the composed frames share
+    // one layout in whole ticks and do not drift apart over many segments.
+    const SegmentTimeMap map(segments, duration);
+    auto ticks = [](std::int64_t value) { return media::Time{value, SegmentTimeMap::timescale, true}; };
+    for (const SegmentTimeMap::Slice& slice : map.slices()) {
         // An empty slice adds nothing; the media layer can't scale a range of no length.
-        if (range.duration == media::Time::zero()) continue;
+        if (slice.sourceLength == 0 || slice.outputLength == 0) continue;
+        const media::TimeRange range{ticks(slice.sourceStart), ticks(slice.sourceLength)};
+        const media::Time cursor = ticks(slice.outputStart);
         composition->insertTimeRange(videoID, range, *source, videoTrack.trackID, cursor);
         for (std::size_t i = 0; i < sourceAudio.size(); ++i)
             composition->insertTimeRange(audioIDs[i], range, *source, sourceAudio[i].trackID, cursor);
-        if (segment.speed == 1.0) {
-            cursor = cursor + range.duration;
-            continue;
-        }
-        const media::Time scaled = media::Time::fromSeconds(range.duration.seconds() / segment.speed, 600);
-        composition->scaleTimeRange(media::TimeRange{cursor, range.duration}, scaled);
-        cursor = cursor + scaled;
+        if (slice.outputLength != slice.sourceLength)
+            composition->scaleTimeRange(media::TimeRange{cursor, range.duration}, ticks(slice.outputLength));
     }
 
-    const SegmentTimeMap map(segments, duration);
     const std::optional<media::AssetTrack> builtVideo = composition->track(videoID);
     if (!builtVideo) throw TamrixError::exportFailed("Failed to create composition track");
     std::vector<media::AssetTrack> audio = composition->media::Asset::tracks(media::MediaType::audio);

@@ -1,5 +1,7 @@
 #include "render/ShadowImage.h"
 
+#include "model/EditLimits.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -60,8 +62,7 @@ void gaussianBlur(std::vector<float>& plane, int width, int height) {
 QImage roundedRectMask(const ShadowCacheKey& key) {
     QImage mask(key.width, key.height, QImage::Format_Alpha8);
     mask.fill(0);
-    const double radius =
-        std::clamp(double(key.cornerRadius), 0.0, std::min(double(key.insetW), double(key.insetH)) / 2.0);
+    const double radius = boundedCornerRadius(key.cornerRadius, key.insetW, key.insetH);
     QPainterPath path;
     path.addRoundedRect(QRectF(key.insetX, key.insetY, key.insetW, key.insetH), radius, radius);
     QPainter painter(&mask);
@@ -70,23 +71,34 @@ QImage roundedRectMask(const ShadowCacheKey& key) {
     return mask;
 }
 
+// A coordinate of the key as a whole pixel; far-off and undefined values (a key from values no
+// editor writes) stay within int range.
+int pixelOf(double coordinate) {
+    if (std::isnan(coordinate)) return 0;
+    return static_cast<int>(std::clamp(coordinate, -1e9, 1e9));
+}
+
 } // namespace
 
 std::optional<QImage> makeShadowImage(const ShadowCacheKey& key) {
     if (key.width <= 0 || key.height <= 0) return std::nullopt;
+    QImage result(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    // An inset of no defined place casts no shadow.
+    for (const float value : {key.insetX, key.insetY, key.insetW, key.insetH})
+        if (!std::isfinite(value)) return result;
     const QImage shape = roundedRectMask(key);
 
     // Only the area the blur can reach from the shape needs work; the rest stays clear.
     const std::array<int, 3> radii = boxRadii(kShadowSigma);
     const int reach = radii[0] + radii[1] + radii[2] + 1;
-    const int left = std::max(0, static_cast<int>(std::floor(key.insetX)) - reach);
-    const int top = std::max(0, static_cast<int>(std::floor(key.insetY)) + kShadowOffsetDown - reach);
-    const int right = std::min(key.width, static_cast<int>(std::ceil(key.insetX + key.insetW)) + reach);
-    const int bottom = std::min(key.height, static_cast<int>(std::ceil(key.insetY + key.insetH)) +
-                                                kShadowOffsetDown + reach);
+    const double insetRight = double(key.insetX) + double(key.insetW);
+    const double insetBottom = double(key.insetY) + double(key.insetH);
+    const int left = std::max(0, pixelOf(std::floor(key.insetX)) - reach);
+    const int top = std::max(0, pixelOf(std::floor(key.insetY)) + kShadowOffsetDown - reach);
+    const int right = std::min(key.width, pixelOf(std::ceil(insetRight)) + reach);
+    const int bottom = std::min(key.height, pixelOf(std::ceil(insetBottom)) + kShadowOffsetDown + reach);
 
-    QImage result(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
     if (right <= left || bottom <= top) return result;
 
     const int width = right - left;

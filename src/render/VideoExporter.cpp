@@ -1,5 +1,6 @@
 #include "render/VideoExporter.h"
 
+#include "model/EditLimits.h"
 #include "model/TamrixError.h"
 #include "platform/media/AssetWriter.h"
 #include "render/ExportSource.h"
@@ -54,11 +55,13 @@ CanvasSize VideoExporter::baseSize(ExportResolution resolution, CanvasSize natur
 
 void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMain,
                                 const std::function<void(double)>& progress) {
+    ExportDestination destination(request.to,
+                                  exportSourceFiles(request.videoURL, request.backgroundSettings));
     const ExportRecording recording = openExportRecording(request.videoURL);
     const CanvasSize canvas =
         canvasSize(request.resolution, request.canvasAspectRatio, recording.naturalSize());
     const int width = static_cast<int>(canvas.width), height = static_cast<int>(canvas.height);
-    const int fps = static_cast<int>(request.metadata.frameRate);
+    const int fps = static_cast<int>(boundedFrameRate(request.metadata.frameRate));
     ExportReading reading = prepareExportReading(
         recording, request.segments, fps, canvas, true,
         exportCompositorSetup(request, request.clickEvents.value_or(request.metadata.clickEvents),
@@ -67,7 +70,7 @@ void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMa
     // The queues outlive the writer, whose inputs may still post to them while it goes.
     media::SerialQueue videoQueue("com.tamrix.export.video");
     media::SerialQueue audioQueue("com.tamrix.export.audio");
-    media::AssetWriter writer(request.to, media::FileType::mpeg4);
+    media::AssetWriter writer(destination.temporaryPath(), media::FileType::mpeg4);
     media::VideoSettings videoSettings;
     videoSettings.width = width;
     videoSettings.height = height;
@@ -86,7 +89,7 @@ void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMa
     if (!reading.reader->startReading()) throw TamrixError::exportFailed(reading.reader->error());
     if (!writer.startWriting()) {
         reading.reader->cancelReading();
-        throw TamrixError::exportFailed(writerError(writer));
+        throw TamrixError::exportFailed(destination.describe(writerError(writer)));
     }
     writer.startSession(media::Time::zero());
 
@@ -109,7 +112,9 @@ void VideoExporter::exportVideo(const Request& request, const MainExecutor& onMa
     // A reader that stopped on a failed frame leaves a cut-short movie that must not pass as done.
     if (reading.reader->status() == media::ReaderStatus::failed)
         throw TamrixError::exportFailed(reading.reader->error());
-    if (writer.status() == media::WriterStatus::failed) throw TamrixError::exportFailed(writerError(writer));
+    if (writer.status() == media::WriterStatus::failed)
+        throw TamrixError::exportFailed(destination.describe(writerError(writer)));
+    destination.commit();
 }
 
 CanvasSize VideoExporter::canvasSize(ExportResolution resolution, CanvasAspectRatio ratio,

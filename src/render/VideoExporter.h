@@ -44,7 +44,7 @@ class VideoExporter {
 
     struct Request {
         std::filesystem::path videoURL; // the recording movie; a "webcam.mov" may lie beside it
-        std::filesystem::path to;       // the MP4 file, replaced when it exists
+        std::filesystem::path to;       // the MP4 file, replaced only by a finished export
         RecordingMetadata metadata;     // frame rate, scale factor, clicks, webcam
         ExportResolution resolution = ExportResolution::original;
         BackgroundSettings backgroundSettings;
@@ -61,8 +61,8 @@ class VideoExporter {
 
     // Writes the movie, blocking the calling thread, which must not be the main thread. Progress
     // fractions go to `progress` through `onMain`, at most one per whole percent; completion is not
-    // reported as progress. Throws TamrixError, or the media layer's error for a recording it can't
-    // read.
+    // reported as progress. The frame rate is taken within the edit's limits. Throws TamrixError, or
+    // the media layer's error for a recording it can't read; nothing is then left at `to`.
     static void exportVideo(const Request& request, const MainExecutor& onMain,
                             const std::function<void(double)>& progress);
 };

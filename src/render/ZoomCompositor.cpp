@@ -173,7 +173,7 @@ ZoomCompositor::Outcome ZoomCompositor::render(const media::CompositionRequest& 
 
     media::PixelBufferRef output = request.renderContext().newPixelBuffer();
     if (!output) return std::string("Failed to create output buffer");
-    if (!config.renderer) return std::string("Metal renderer unavailable");
+    if (!config.renderer) return std::string("GPU renderer unavailable");
     GpuRenderer& renderer = *config.renderer;
 
     const auto srcW = static_cast<float>(source->width()), srcH = static_cast<float>(source->height());
@@ -220,7 +220,7 @@ ZoomCompositor::Outcome ZoomCompositor::render(const media::CompositionRequest& 
     params.cursorScale = static_cast<float>(config.cursorScale);
 
     // An output the GPU did not draw holds an old frame: better no frame than a wrong one.
-    if (!renderer.render(params)) return std::string("Metal renderer unavailable");
+    if (!renderer.render(params)) return std::string("GPU renderer unavailable");
     return output;
 }
 

@@ -38,10 +38,12 @@ TEST(SpeedLabel, WholeSpeedsAsIntegersOthersWithOneDecimal) {
     };
     for (const auto& [speed, label] : cases)
         EXPECT_EQ(speedLabel(speed), label) << speed;
-    // Values only a hand-edited project can carry still give some text.
-    EXPECT_FALSE(speedLabel(1e300).empty());
-    EXPECT_FALSE(speedLabel(std::numeric_limits<double>::infinity()).empty());
-    EXPECT_FALSE(speedLabel(std::nan("")).empty());
+    // Values only a hand-edited project can carry still give some text, short enough for a badge.
+    for (const double odd :
+         {1e300, -1e300, 1e300 + 0.5e285, 1.5e15, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_FALSE(speedLabel(odd).empty()) << odd;
+        EXPECT_LE(speedLabel(odd).size(), 24u) << odd;
+    }
 }
 
 struct MapCase {
@@ -92,9 +94,33 @@ TEST(SegmentTimeMap, DegenerateSegmentsFromAFileGiveNumbersNotFailures) {
     EXPECT_DOUBLE_EQ(zeroLength.sourceTime(0), 4);
     EXPECT_DOUBLE_EQ(zeroLength.sourceTime(1), 6);
     EXPECT_DOUBLE_EQ(zeroLength.outputTime(4), 0);
-    const SegmentTimeMap stopped({segment(0, 0.5, 0), segment(0.5, 1)}, 10);
-    EXPECT_TRUE(std::isinf(stopped.totalDuration));
-    EXPECT_FALSE(std::isnan(stopped.sourceTime(3)));
+}
+
+// Values the editor never writes are taken within the edit's limits, so that the edited length
+// stays finite and of the order of the recording's.
+TEST(SegmentTimeMap, TakesEachSegmentWithinTheEditsLimits) {
+    const struct {
+        const char* name;
+        TimelineSegment segment;
+        double total; // of a 10 s recording
+        double sourceAtOne;
+    } cases[] = {
+        {"speed 0 plays at the slowest", segment(0, 0.5, 0), 20, 0.25},
+        {"negative speed", segment(0, 0.5, -3), 20, 0.25},
+        {"speed 1e-300", segment(0, 0.5, 1e-300), 20, 0.25},
+        {"speed 1e-9", segment(0, 0.5, 1e-9), 20, 0.25},
+        {"speed 1e300 plays at the fastest", segment(0, 0.5, 1e300), 1.25, 4},
+        {"reversed plays forward", segment(0.5, 0.2), 3, 3},
+        {"beyond the recording stops at its end", segment(0.8, 7), 2, 9},
+        {"before the recording starts at its start", segment(-3, 0.1), 1, 1},
+        {"huge fractions", segment(-1e300, 1e300), 10, 1},
+    };
+    for (const auto& c : cases) {
+        const SegmentTimeMap map({c.segment}, 10);
+        EXPECT_NEAR(map.totalDuration, c.total, 1e-9) << c.name;
+        EXPECT_NEAR(map.sourceTime(1), c.sourceAtOne, 1e-9) << c.name;
+        EXPECT_EQ(map.segments, std::vector<TimelineSegment>{c.segment}) << c.name << ": kept as given";
+    }
 }
 
 } // namespace

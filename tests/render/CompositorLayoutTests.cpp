@@ -31,6 +31,30 @@ TEST(InsetGeometry, FitsTheSourceInsideThePaddedCanvas) {
     }
 }
 
+// A project file may carry any padding and radius: the inset stays on the canvas, its corners
+// round at most into a full pill, and the shadow built from it is defined.
+TEST(InsetGeometry, KeepsValuesNoEditorWritesOnTheCanvas) {
+    const struct {
+        double padding, radius;
+        float width, height, cornerRadius;
+    } cases[] = {
+        {1e300, 32, 0, 0, 0},       // no room left for the video
+        {0.7, 32, 0, 0, 0},         // beyond a half
+        {-1e300, 32, 640, 360, 32}, // no padding
+        {0.25, 1e300, 320, 180, 90}, {0.08, -5, 537.6f, 302.4f, 0},
+    };
+    for (const auto& c : cases) {
+        BackgroundSettings settings;
+        settings.padding = c.padding;
+        settings.cornerRadius = c.radius;
+        const InsetGeometry g = insetGeometry(settings, 1920, 1080, 640, 360);
+        EXPECT_NEAR(g.width, c.width, 1e-3) << c.padding << " " << c.radius;
+        EXPECT_NEAR(g.height, c.height, 1e-3) << c.padding << " " << c.radius;
+        EXPECT_NEAR(g.x, (640 - c.width) / 2, 1e-3) << c.padding << " " << c.radius;
+        EXPECT_NEAR(g.cornerRadius, c.cornerRadius, 1e-3) << c.padding << " " << c.radius;
+    }
+}
+
 TEST(WebcamPlacement, CornersMarginsAndRadius) {
     const double W = 1920, H = 1080, size = 384, m = 30.72;
     const struct {

@@ -1,5 +1,5 @@
+#include "ExportRuns.h"
 #include "GifDecoding.h"
-#include "MainThreadQueue.h"
 #include "TestMovies.h"
 #include "model/AppState.h"
 #include "render/GIFExporter.h"
@@ -13,34 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::vector<double> progress; // each exporting phase seen, in order
-    bool allOnMainThread = true;
-    AppPhase finalPhase;
-    std::optional<TamrixError> error;
-    std::vector<fs::path> revealed;
-};
-
-Outcome runExport(const GIFExporter::Request& request) {
-    testing::MainThreadQueue main;
-    AppState appState;
-    appState.setPhase(AppPhase::exporting(0));
-    Outcome outcome;
-    QObject::connect(&appState, &AppState::phaseChanged, [&] {
-        outcome.allOnMainThread &= std::this_thread::get_id() == main.mainThread();
-        if (appState.phase().isExporting()) outcome.progress.push_back(appState.phase().progress);
-    });
-    const MainExecutor onMain = main.executor();
-    main.runWhile([&] {
-        GIFExporter::exportGIF(request, appState, onMain, [&](const fs::path& file) {
-            outcome.allOnMainThread &= std::this_thread::get_id() == main.mainThread();
-            outcome.revealed.push_back(file);
-        });
-    });
-    outcome.finalPhase = appState.phase();
-    if (appState.showError()) outcome.error = appState.error();
-    return outcome;
-}
+using Outcome = testing::GifExportRun;
+using testing::runGifExport;
 
 class GIFExporterTest : public ::testing::Test {
   protected:
@@ -79,7 +53,7 @@ void expectMonotoneProgressUpTo1(const std::vector<double>& progress) {
 TEST_F(GIFExporterTest, WritesALoopingGifOfTheCanvasAt12FramesPerSecond) {
     GIFExporter::Request r = request("wide/recording.mov", "wide.gif");
     r.canvasAspectRatio = CanvasAspectRatio::ratio16x9;
-    const Outcome outcome = runExport(r);
+    const Outcome outcome = runGifExport(r);
     ASSERT_FALSE(outcome.error) << outcome.error->errorDescription();
     EXPECT_EQ(outcome.finalPhase, AppPhase::previewing());
     EXPECT_EQ(outcome.revealed, std::vector<fs::path>{r.destination});
@@ -113,7 +87,7 @@ TEST_F(GIFExporterTest, SpeedAndCutsSetTheLength) {
     for (const Case& c : cases) {
         GIFExporter::Request r = request("small.mov", "cut" + std::to_string(i++) + ".gif");
         r.segments = c.segments;
-        const Outcome outcome = runExport(r);
+        const Outcome outcome = runGifExport(r);
         ASSERT_FALSE(outcome.error) << outcome.error->errorDescription();
         const auto gif = testing::decodeGif(r.destination);
         ASSERT_TRUE(gif);
@@ -142,12 +116,13 @@ TEST_F(GIFExporterTest, FailuresRaiseTheAlertAndReturnToTheEditor) {
     GIFExporter::Request noVideo = request("audio-only.m4a", "no-video.gif");
     GIFExporter::Request missing = request("missing.mov", "missing.gif");
     const Case cases[] = {
-        {"reader stopped on a failed frame", noRenderer, "Export failed: Metal renderer unavailable"},
-        {"unwritable destination", unwritable, "Export failed: Failed to create GIF destination"},
+        {"reader stopped on a failed frame", noRenderer, "Export failed: GPU renderer unavailable"},
+        {"unwritable destination", unwritable,
+         "Export failed: Cannot create /nonexistent-folder/x.gif: No such file or directory"},
         {"no video track", noVideo, "Export failed: No video track found"},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = runExport(c.request);
+        const Outcome outcome = runGifExport(c.request);
         ASSERT_TRUE(outcome.error) << c.name;
         EXPECT_EQ(outcome.error->kind(), TamrixError::Kind::exportFailed) << c.name;
         EXPECT_EQ(outcome.error->errorDescription(), c.message) << c.name;
@@ -156,7 +131,7 @@ TEST_F(GIFExporterTest, FailuresRaiseTheAlertAndReturnToTheEditor) {
         EXPECT_TRUE(outcome.allOnMainThread) << c.name;
     }
     // A file that can't be read fails with the media layer's reason, prefixed once.
-    const Outcome outcome = runExport(missing);
+    const Outcome outcome = runGifExport(missing);
     ASSERT_TRUE(outcome.error);
     const std::string text = outcome.error->errorDescription();
     EXPECT_EQ(text.rfind("Export failed: ", 0), 0u) << text;

@@ -1,7 +1,9 @@
 #include "GifDecoding.h"
 #include "render/GifWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -127,13 +129,18 @@ TEST(GifWriter, UnwritablePathThrowsWithTheReason) {
     }
 }
 
-TEST(GifWriter, FullDiskFailsOnFinishInsteadOfReportingSuccess) {
+TEST(GifWriter, FullDiskFailsWithTheSystemsReasonInsteadOfReportingSuccess) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    GifWriter writer("/dev/full", 64, 48);
-    const Frame f = patternFrame(64, 48, 0);
-    for (int i = 0; i < 50; ++i)
-        writer.addFrame(f.bytes.data(), f.stride, 8);
-    EXPECT_THROW(writer.finish(), GifWriter::Error);
+    try {
+        GifWriter writer("/dev/full", 64, 48);
+        const Frame f = patternFrame(64, 48, 0);
+        for (int i = 0; i < 50; ++i)
+            writer.addFrame(f.bytes.data(), f.stride, 8);
+        writer.finish();
+        FAIL() << "no error";
+    } catch (const GifWriter::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
+    }
 }
 
 TEST(GifWriter, AbandonedWriterClosesItsFile) {

@@ -4,6 +4,8 @@
 #include "render/ZoomCompositionInstruction.h"
 #include "render/ZoomCompositor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tamrix {
@@ -79,6 +81,47 @@ TEST_F(SegmentCompositionTest, SpeedsAndCutsSetTheLengthAndTheMap) {
         ASSERT_EQ(built.audioTracks.size(), 1u) << c.name;
         EXPECT_EQ(built.audioTracks[0].mediaType, media::MediaType::audio);
     }
+}
+
+// The zooms and the cursor of a frame are looked up through the mapper: it must give the source
+// time that the composed frame is taken from, however many segments came before it.
+TEST_F(SegmentCompositionTest, TheMapperFollowsTheComposedFramesOverManySegments) {
+    std::vector<TimelineSegment> segments;
+    for (int i = 0; i < 200; ++i) {
+        const double start = (i + 0.13 * (i % 7)) / 200.0;
+        const double end = start + (0.31 + 0.061 * (i % 11)) / 200.0;
+        segments.push_back(TimelineSegment{.startFraction = start,
+                                           .endFraction = std::min(end, 1.0),
+                                           .speed = 0.25 + std::fmod(0.37 * i, 3.75)});
+    }
+    const SegmentComposition built = buildSegmentComposition(forty_, videoOf(*forty_), segments);
+    ASSERT_TRUE(built.timeMapper);
+    const std::vector<media::CompositionSegment> composed = built.asset->segments(built.videoTrack.trackID);
+    ASSERT_FALSE(composed.empty());
+
+    const media::Time frame{1, 30};
+    const media::Time length = built.asset->duration();
+    int checked = 0;
+    for (media::Time t = media::Time::zero(); t < length; t = t + frame) {
+        const media::CompositionSegment* piece = media::segmentAt(composed, t);
+        ASSERT_NE(piece, nullptr) << t;
+        const double offset = (t - piece->targetRange.start).seconds();
+        const double source = piece->sourceRange.start.seconds() + offset *
+                                                                       piece->sourceRange.duration.seconds() /
+                                                                       piece->targetRange.duration.seconds();
+        const double mapped = built.timeMapper(t.seconds());
+        if (offset == 0 && piece != &composed.front()) {
+            // On a boundary the map gives the end of the earlier slice.
+            const media::CompositionSegment& before = *(piece - 1);
+            const double earlierEnd = before.sourceRange.end().seconds();
+            EXPECT_TRUE(std::abs(mapped - source) < 1e-6 || std::abs(mapped - earlierEnd) < 1e-6)
+                << "at " << t.seconds() << ": " << mapped;
+            continue;
+        }
+        EXPECT_NEAR(mapped, source, 1e-6) << "at " << t.seconds();
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
 }
 
 TEST_F(SegmentCompositionTest, ARecordingWithoutAudioGivesNoAudioTracks) {

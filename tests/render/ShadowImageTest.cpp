@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tamrix {
 namespace {
@@ -47,6 +48,15 @@ TEST(ShadowImage, HandlesEdgesAndOversizedRadii) {
     ASSERT_TRUE(pill);
     EXPECT_EQ(alphaAt(*pill, 60, 40), 255);
     EXPECT_LT(alphaAt(*pill, 11, 21), 200) << "the corner is rounded off";
+    // Keys no layout makes any more (an inset from padding 1e300 used to be one) stay defined.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const ShadowCacheKey& odd : {ShadowCacheKey{64, 48, inf, inf, -inf, -inf, 32},
+                                      ShadowCacheKey{64, 48, -3e38f, -3e38f, 3e38f, 3e38f, 3e38f},
+                                      ShadowCacheKey{64, 48, std::nanf(""), 0, 10, 10, 0}}) {
+        const auto image = makeShadowImage(odd);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), QSize(64, 48));
+    }
     // A shape touching the canvas edges is cut there.
     const auto full = makeShadowImage({64, 48, 0, 0, 64, 48, 0});
     ASSERT_TRUE(full);

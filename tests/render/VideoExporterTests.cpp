@@ -1,4 +1,4 @@
-#include "MainThreadQueue.h"
+#include "ExportRuns.h"
 #include "MovieProbe.h"
 #include "TestMovies.h"
 #include "model/TamrixError.h"
@@ -12,30 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using Resolution = VideoExporter::ExportResolution;
 
-struct Progress {
-    std::vector<double> reports;
-    bool allOnMainThread = true;
-};
-
-// Runs the export on a worker thread while this thread serves as the main thread. Rethrows.
-Progress runExport(const VideoExporter::Request& request) {
-    testing::MainThreadQueue main;
-    Progress progress;
-    std::exception_ptr failure;
-    const MainExecutor onMain = main.executor();
-    main.runWhile([&] {
-        try {
-            VideoExporter::exportVideo(request, onMain, [&](double fraction) {
-                progress.allOnMainThread &= std::this_thread::get_id() == main.mainThread();
-                progress.reports.push_back(fraction);
-            });
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    if (failure) std::rethrow_exception(failure);
-    return progress;
-}
+using testing::runVideoExport;
 
 class VideoExporterTest : public ::testing::Test {
   protected:
@@ -79,7 +56,7 @@ TEST_F(VideoExporterTest, MovieSizeFollowsResolutionAndRatio) {
         VideoExporter::Request r = request("tiny.mov", "size" + std::to_string(i++) + ".mp4");
         r.resolution = c.resolution;
         r.canvasAspectRatio = c.ratio;
-        ASSERT_NO_THROW(runExport(r)) << rawValue(c.resolution) << " " << rawValue(c.ratio);
+        ASSERT_NO_THROW(runVideoExport(r)) << rawValue(c.resolution) << " " << rawValue(c.ratio);
         const auto probe = testing::probeMovie(r.to);
         ASSERT_TRUE(probe && probe->video);
         EXPECT_EQ(probe->video->width, c.width) << rawValue(c.resolution) << " " << rawValue(c.ratio);
@@ -105,7 +82,7 @@ TEST_F(VideoExporterTest, LengthFollowsSpeedsAndCutsAndKeepsTheAudio) {
     for (const auto& c : cases) {
         VideoExporter::Request r = request("tone.mov", "length" + std::to_string(i++) + ".mp4");
         r.segments = c.segments;
-        const Progress progress = runExport(r);
+        const testing::VideoExportRun progress = runVideoExport(r);
         const auto probe = testing::probeMovie(r.to);
         ASSERT_TRUE(probe && probe->video && probe->audio) << c.name;
         EXPECT_EQ(probe->video->frames, static_cast<int>(c.seconds * 10 + 0.5)) << c.name;
@@ -141,13 +118,13 @@ TEST_F(VideoExporterTest, FailuresAreReportedNotPassedOffAsAMovie) {
         VideoExporter::Request request;
         std::string description; // empty: any text
     } cases[] = {
-        {"reader stopped on a failed frame", noRenderer, "Export failed: Metal renderer unavailable"},
+        {"reader stopped on a failed frame", noRenderer, "Export failed: GPU renderer unavailable"},
         {"no video track", noVideo, "Export failed: No video track found"},
         {"unwritable destination", unwritable, ""},
     };
     for (const auto& c : cases) {
         try {
-            runExport(c.request);
+            runVideoExport(c.request);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const TamrixError& e) {
             EXPECT_EQ(e.kind(), TamrixError::Kind::exportFailed) << c.name;

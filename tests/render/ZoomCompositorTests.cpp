@@ -66,7 +66,7 @@ TEST_F(ZoomCompositorTest, FailuresEndReadingWithTheCompositorsText) {
              setup.makeRenderer = [] { return nullptr; };
              configureZoomCompositor(c, setup);
          },
-         "Metal renderer unavailable"},
+         "GPU renderer unavailable"},
     };
     for (const Case& c : cases) {
         media::VideoComposition composition = makeVideoComposition(*rec.asset, rec.video, 30, 160, 90);
