@@ -6,6 +6,7 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/SampleBuffer.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadPriority.h"
 #include "platform/media/WriterInput.h"
 #include "recording/CaptureGeometry.h"
 #include "recording/CursorTimeline.h"
@@ -174,7 +175,10 @@ ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
     target.configuration.width = static_cast<int>(size.width);
     target.configuration.height = static_cast<int>(size.height);
     target.configuration.minimumFrameInterval = media::Time{1, 60};
-    target.configuration.queueDepth = 8;
+    // Converted as captured, so that the writer's second of backlog fits in memory; the stream's own
+    // depth covers a capture queue that falls behind for half as long.
+    target.configuration.pixelFormat = media::PixelFormat::yuv420;
+    target.configuration.queueDepth = 30;
     target.area = capturedArea(captureMode_, *display, captureRect_);
     if (systemAudioEnabled_) systemAudioSource_ = services_.makeSystemAudio();
     qCInfo(recorderLogger, "Capturing %s: %ldx%ld, systemAudio: %s, mic: %s",
@@ -237,6 +241,7 @@ void ScreenRecorder::startStream(const CaptureTarget& target) {
     stateQueue_->sync([this] { state_.isWriting = true; });
     stream_ = services_.makeScreenStream(target.filter, target.configuration);
     captureQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.capture");
+    captureQueue_->async([] { media::ThreadPriority::raiseForGood(); });
     stream_->setFrameHandler([this](const media::SampleBuffer& frame,
                                     capture::FrameStatus status) { handleScreenFrame(frame, status); },
                              *captureQueue_);
