@@ -22,6 +22,7 @@ namespace {
 
 constexpr int64_t kMovieBitRate = 50'000'000;
 constexpr double kExpectedFrameRate = 60;
+constexpr int64_t kStreamQueueBudget = int64_t{128} << 20;
 constexpr int64_t kWebcamBitRate = 2'000'000;
 // The encoder budgets its first frames by the expected rate; without one it starves them (grey
 // pictures) until its rate control has seen enough timestamps. Cameras run at about this rate.
@@ -176,9 +177,11 @@ ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
     target.configuration.height = static_cast<int>(size.height);
     target.configuration.minimumFrameInterval = media::Time{1, 60};
     // Converted as captured, so that the writer's second of backlog fits in memory; the stream's own
-    // depth covers a capture queue that falls behind for half as long.
+    // depth covers a capture queue that falls behind for up to half as long, within a budget of its own.
     target.configuration.pixelFormat = media::PixelFormat::yuv420;
-    target.configuration.queueDepth = 30;
+    const int64_t frameBytes = std::max<int64_t>(1, size.width * size.height * 3 / 2);
+    target.configuration.queueDepth =
+        static_cast<int>(std::clamp<int64_t>(kStreamQueueBudget / frameBytes, 8, 30));
     target.area = capturedArea(captureMode_, *display, captureRect_);
     if (systemAudioEnabled_) systemAudioSource_ = services_.makeSystemAudio();
     qCInfo(recorderLogger, "Capturing %s: %ldx%ld, systemAudio: %s, mic: %s",
