@@ -16,7 +16,7 @@ int niceOf(pid_t thread) {
 }
 
 // Lowers the thread's nice value as far towards kRaisedNice as it may go.
-void raise(pid_t thread, int current) {
+void lowerNice(pid_t thread, int current) {
     if (current <= ThreadPriority::kRaisedNice) return;
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread), ThreadPriority::kRaisedNice) == 0) return;
     // Unprivileged: RLIMIT_NICE allows down to 20 - its value.
@@ -30,7 +30,7 @@ void raise(pid_t thread, int current) {
 } // namespace
 
 ThreadPriority::ThreadPriority() : thread_(gettid()), previous_(niceOf(thread_)) {
-    raise(thread_, previous_);
+    lowerNice(thread_, previous_);
 }
 
 ThreadPriority::~ThreadPriority() {
@@ -40,7 +40,7 @@ ThreadPriority::~ThreadPriority() {
 
 void ThreadPriority::raiseForGood() {
     const pid_t thread = gettid();
-    raise(thread, niceOf(thread));
+    lowerNice(thread, niceOf(thread));
 }
 
 } // namespace media
