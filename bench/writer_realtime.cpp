@@ -3,6 +3,7 @@
 //   taskset -c 0-7 build/dev/bench/bench_writer_realtime
 
 #include "platform/media/AssetWriter.h"
+#include "platform/media/BgraToYuv420.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/media/SampleBuffer.h"
 
@@ -48,6 +49,19 @@ std::vector<PixelBufferRef> makeFrames(int width, int height, int count) {
     return frames;
 }
 
+// The same pictures as the screen stream hands them to a recording: converted to 4:2:0 at capture.
+std::vector<PixelBufferRef> toYuv420(const std::vector<PixelBufferRef>& frames) {
+    std::vector<PixelBufferRef> converted;
+    for (const PixelBufferRef& frame : frames) {
+        PixelBufferRef yuv = PixelBuffer::make(frame->width(), frame->height(), PixelFormat::yuv420);
+        convertBgraToYuv420(frame->data(), frame->stride(), frame->width(), frame->height(),
+                            Yuv420Planes{{yuv->planeData(0), yuv->planeData(1), yuv->planeData(2)},
+                                         {yuv->planeStride(0), yuv->planeStride(1), yuv->planeStride(2)}});
+        converted.push_back(yuv);
+    }
+    return converted;
+}
+
 // Writes frameCount frames through a fresh writer and waits until the file is complete.
 bool writeMovie(const std::filesystem::path& path, const VideoSettings& settings, bool realTime,
                 const std::vector<PixelBufferRef>& frames, int frameCount, std::string& error) {
@@ -88,6 +102,7 @@ void encodeThroughput(benchmark::State& state) {
     settings.expectedFrameRate = 60;
     settings.profile = VideoProfile::high;
     std::vector<PixelBufferRef> frames = makeFrames(width, height, 16);
+    if (realTime) frames = toYuv420(frames);
     auto path = std::filesystem::temp_directory_path() / "tamrix-bench-writer.mov";
 
     int64_t written = 0;

@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils pulseaudio-utils
   clang libclang-rt-14-dev
+  # Benchmarks only: the competing load of bench/record_vs_ffmpeg.
+  stress-ng
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/SampleBuffer.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadPriority.h"
 #include "platform/media/WriterInput.h"
 #include "recording/CaptureGeometry.h"
 #include "recording/CursorTimeline.h"
@@ -20,6 +21,7 @@ namespace tamrix {
 namespace {
 
 constexpr double kExpectedFrameRate = 60;
+constexpr int64_t kStreamQueueBudget = int64_t{128} << 20;
 constexpr int64_t kWebcamBitRate = 2'000'000;
 // The encoder budgets its first frames by the expected rate; without one it starves them (grey
 // pictures) until its rate control has seen enough timestamps. Cameras run at about this rate.
@@ -212,7 +214,12 @@ ScreenRecorder::CaptureTarget ScreenRecorder::chooseTarget() {
     target.configuration.width = static_cast<int>(size.width);
     target.configuration.height = static_cast<int>(size.height);
     target.configuration.minimumFrameInterval = media::Time{1, 60};
-    target.configuration.queueDepth = 8;
+    // Converted as captured, so that the writer's second of backlog fits in memory; the stream's own
+    // depth covers a capture queue that falls behind for up to half as long, within a budget of its own.
+    target.configuration.pixelFormat = media::PixelFormat::yuv420;
+    const int64_t frameBytes = std::max<int64_t>(1, size.width * size.height * 3 / 2);
+    target.configuration.queueDepth =
+        static_cast<int>(std::clamp<int64_t>(kStreamQueueBudget / frameBytes, 8, 30));
     target.area = capturedArea(captureMode_, *display, captureRect_);
     if (systemAudioEnabled_) systemAudioSource_ = services_.makeSystemAudio();
     qCInfo(recorderLogger, "Capturing %s: %ldx%ld, systemAudio: %s, mic: %s",
@@ -285,6 +292,7 @@ void ScreenRecorder::startStream(const CaptureTarget& target) {
     stateQueue_->sync([this] { state_.isWriting = true; });
     stream_ = services_.makeScreenStream(target.filter, target.configuration);
     captureQueue_ = std::make_unique<media::SerialQueue>("com.tamrix.capture");
+    captureQueue_->async([] { media::ThreadPriority::raiseForGood(); });
     stream_->setFrameHandler([this](const media::SampleBuffer& frame,
                                     capture::FrameStatus status) { handleScreenFrame(frame, status); },
                              *captureQueue_);

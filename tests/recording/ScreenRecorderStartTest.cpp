@@ -148,7 +148,14 @@ TEST_P(StreamSetUpTest, AsksTheStreamForTheComputedSizeWithoutOurWindows) {
     EXPECT_EQ(stream.configuration.width, c.width);
     EXPECT_EQ(stream.configuration.height, c.height);
     EXPECT_EQ(stream.configuration.minimumFrameInterval, (media::Time{1, 60}));
-    EXPECT_EQ(stream.configuration.queueDepth, 8);
+    // Converted frames, as many in flight as fit in 128 MiB (at least 8, at most half a second).
+    EXPECT_EQ(stream.configuration.pixelFormat, media::PixelFormat::yuv420);
+    const int64_t frameBytes = int64_t{c.width} * c.height * 3 / 2;
+    EXPECT_GE(stream.configuration.queueDepth, 8);
+    EXPECT_LE(stream.configuration.queueDepth, 30);
+    if (stream.configuration.queueDepth > 8) {
+        EXPECT_LE(stream.configuration.queueDepth * frameBytes, int64_t{128} << 20);
+    }
     EXPECT_EQ(desktop_.pointer->origin, c.cursorOrigin);
     EXPECT_EQ(stop().metadata.displayScaleFactor, 2.0);
 }

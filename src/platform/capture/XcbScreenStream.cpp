@@ -7,8 +7,10 @@
 #include "platform/capture/WindowGrabber.h"
 #include "platform/desktop/ScaleFactor.h"
 #include "platform/desktop/XcbConnection.h"
+#include "platform/media/MediaError.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/media/ThreadPriority.h"
 
 #include <cmath>
 #include <xcb/composite.h>
@@ -113,6 +115,12 @@ void XcbScreenStream::start() {
     if (timer_) throw CaptureError("The stream is already running");
     if (configuration_.width <= 0 || configuration_.height <= 0)
         throw CaptureError("The stream has no frame size");
+    try {
+        media::PixelBuffer::byteCountFor(configuration_.width, configuration_.height,
+                                         configuration_.pixelFormat);
+    } catch (const media::MediaError& error) {
+        throw CaptureError(error.what()); // a size no frame can have (4:2:0 needs even sides)
+    }
     std::chrono::nanoseconds interval = intervalOf(configuration_.minimumFrameInterval);
     if (interval.count() <= 0) throw CaptureError("The stream has no frame interval");
     try {
@@ -122,7 +130,8 @@ void XcbScreenStream::start() {
     }
     checkServer();
     grabber_ = makeGrabber();
-    pool_ = std::make_unique<media::PixelBufferPool>(configuration_.width, configuration_.height);
+    pool_ = std::make_unique<media::PixelBufferPool>(configuration_.width, configuration_.height,
+                                                     configuration_.pixelFormat);
     timer_ = std::make_unique<RepeatingTimer>("com.tamrix.screenstream", interval, [this] { tick(); });
 }
 
@@ -142,6 +151,11 @@ void XcbScreenStream::end(const std::string& error) {
 
 void XcbScreenStream::tick() {
     if (ended_) return;
+    // A tick that runs late is a frame lost: the timer's thread goes ahead of ordinary work.
+    if (!raised_) {
+        media::ThreadPriority::raiseForGood();
+        raised_ = true;
+    }
     // Errors of requests whose replies nobody waits for arrive as events; drop them.
     while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection_->get())}) {
     }

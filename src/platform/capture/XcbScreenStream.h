@@ -60,7 +60,8 @@ class XcbScreenStream : public ScreenStream {
     std::unique_ptr<ScreenGrabber> grabber_;
     std::unique_ptr<media::PixelBufferPool> pool_;
     FrameScaler scaler_;
-    bool ended_ = false; // touched on the timer thread only
+    bool ended_ = false;  // touched on the timer thread only
+    bool raised_ = false; // likewise
     std::unique_ptr<RepeatingTimer> timer_;
 };
 

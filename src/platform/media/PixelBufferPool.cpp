@@ -2,8 +2,8 @@
 
 namespace media {
 
-PixelBufferPool::PixelBufferPool(int width, int height)
-    : width_(width), height_(height), shelf_(std::make_shared<Shelf>()) {}
+PixelBufferPool::PixelBufferPool(int width, int height, PixelFormat format)
+    : width_(width), height_(height), format_(format), shelf_(std::make_shared<Shelf>()) {}
 
 PixelBufferPool::~PixelBufferPool() = default;
 
@@ -17,7 +17,7 @@ PixelBufferRef PixelBufferPool::acquire() {
         }
     }
     if (!buffer) {
-        buffer = std::make_unique<PixelBuffer>(width_, height_);
+        buffer = std::make_unique<PixelBuffer>(width_, height_, format_);
         std::lock_guard lock(shelf_->mutex);
         ++shelf_->allocated;
     }

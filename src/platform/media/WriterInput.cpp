@@ -5,16 +5,31 @@
 #include "platform/media/Muxer.h"
 #include "platform/media/SerialQueue.h"
 #include "platform/media/ThreadName.h"
+#include "platform/media/ThreadPriority.h"
 #include "platform/media/VideoEncoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pthread.h>
 
 namespace media {
 namespace {
 
-// Queue lengths: a live source rides out short encoder stalls (like the capture's own 8-surface
-// depth); a file source only needs enough to overlap reading with encoding.
-size_t capacityFor(MediaType type, bool realTime) {
-    if (type == MediaType::video) return realTime ? 8 : 4;
-    return realTime ? 64 : 16;
+// A live source rides out encoder stalls of about a second (a busy machine) within a memory budget,
+// counted in 4:2:0 frames of the input's size (what a recording appends); a file source only needs
+// enough to overlap reading with encoding. Audio blocks are small: two seconds of 10 ms blocks.
+constexpr double kRealTimeBacklogSeconds = 1;
+constexpr size_t kRealTimeVideoBudget = size_t{256} << 20;
+constexpr size_t kMinimumVideoCapacity = 8;
+
+size_t capacityFor(MediaType type, bool realTime, const VideoSettings& video) {
+    if (type == MediaType::audio) return realTime ? 200 : 16;
+    if (!realTime) return 4;
+    const double rate =
+        video.expectedFrameRate && *video.expectedFrameRate > 0 ? *video.expectedFrameRate : 60;
+    const size_t backlog = static_cast<size_t>(std::ceil(rate * kRealTimeBacklogSeconds));
+    const size_t frameBytes = PixelBuffer::byteCountFor(video.width, video.height, PixelFormat::yuv420);
+    return std::max(kMinimumVideoCapacity, std::min(backlog, kRealTimeVideoBudget / frameBytes));
 }
 
 constexpr int kMaxSide = 16384;
@@ -135,7 +150,7 @@ void WriterInput::markAsFinished() {
 void WriterInput::attach() {
     std::lock_guard lock(mutex_);
     attached_ = true;
-    queue_ = std::make_unique<BoundedQueue<SampleBuffer>>(capacityFor(mediaType_, realTime_));
+    queue_ = std::make_unique<BoundedQueue<SampleBuffer>>(capacityFor(mediaType_, realTime_, videoSettings_));
     if (finished_) queue_->close();
 }
 
@@ -146,10 +161,14 @@ bool WriterInput::attached() const {
 
 void WriterInput::prepare(Muxer& muxer) {
     bool globalHeader = muxer.needsGlobalHeader();
-    if (mediaType_ == MediaType::video)
+    if (mediaType_ == MediaType::video) {
+        // The encoder starts its workers here; a live source's inherit the raised priority.
+        std::optional<ThreadPriority> raised;
+        if (realTime_) raised.emplace();
         encoder_ = std::make_unique<VideoEncoder>(videoSettings_, realTime_, globalHeader);
-    else
+    } else {
         encoder_ = std::make_unique<AudioEncoder>(audioSettings_, globalHeader);
+    }
     stream_ = muxer.addStream(encoder_->context());
 }
 
@@ -186,6 +205,7 @@ void WriterInput::join() {
 }
 
 void WriterInput::encodeLoop(Muxer& muxer) {
+    if (realTime_) ThreadPriority::raiseForGood();
     std::optional<Time> sessionStart;
     {
         // Samples wait in the queue until the session starts; a finish before it writes nothing.

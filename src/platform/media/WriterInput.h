@@ -19,9 +19,10 @@ class Muxer;
 class SampleEncoder;
 class SerialQueue;
 
-// One track of an AssetWriter. Appended samples wait in a small bounded queue and are encoded on the
-// input's own thread, so appending never waits for the encoder, except that a full queue makes a
-// non-real-time append wait for room.
+// One track of an AssetWriter. Appended samples wait in a bounded queue and are encoded on the input's
+// own thread, so appending never waits for the encoder, except that a full queue makes a non-real-time
+// append wait for room. A real-time video input holds about a second of frames (fewer for large ones,
+// within a memory budget), so that a busy moment delays them instead of losing them.
 class WriterInput : public std::enable_shared_from_this<WriterInput> {
   public:
     static std::shared_ptr<WriterInput> makeVideo(VideoSettings settings);

@@ -3,9 +3,11 @@
 #include "platform/capture/MonotonicClock.h"
 #include "platform/capture/XcbScreenStream.h"
 #include "platform/capture/XcbShareableContentProvider.h"
+#include "platform/media/BgraToYuv420.h"
 #include "platform/media/SerialQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -183,6 +185,47 @@ TEST_F(ScreenStreamTest, SourceLargerThanTheFrameIsScaledDown) {
     EXPECT_EQ(at(frame, 100, 40), kRed);
     EXPECT_EQ(at(frame, 100, 160), kBlue);
     EXPECT_EQ(frame.video->data()[40 * frame.video->stride() + 100 * 4 + 3], 255);
+}
+
+// A stream asked for 4:2:0 converts as it captures, straight or after scaling: each plane holds what
+// the colour converter makes of the screen's colours.
+TEST_F(ScreenStreamTest, FourTwoZeroFramesHoldTheScreensColoursConverted) {
+    TestWindow red(*connection_, TestWindow::otherApp({0, 0, 400, 200}, kRed));
+    TestWindow blue(*connection_, TestWindow::otherApp({0, 200, 400, 200}, kBlue));
+    auto converted = [](uint32_t rgb) {
+        uint8_t bgra[4 * 4];
+        for (int i = 0; i < 4; ++i) {
+            bgra[4 * i] = rgb & 0xff;
+            bgra[4 * i + 1] = (rgb >> 8) & 0xff;
+            bgra[4 * i + 2] = (rgb >> 16) & 0xff;
+            bgra[4 * i + 3] = 0xff;
+        }
+        uint8_t y[4], u, v;
+        media::convertBgraToYuv420(bgra, 8, 2, 2, media::Yuv420Planes{{y, &u, &v}, {2, 1, 1}});
+        return std::array<uint8_t, 3>{y[0], u, v};
+    };
+    struct Case {
+        const char* what;
+        int size; // of the frame, for 400 x 400 points of the screen
+    };
+    for (const Case& c : {Case{"straight", 400}, Case{"scaled", 200}}) {
+        StreamConfiguration configuration = sized(c.size, c.size);
+        configuration.sourceRect = Rect{0, 0, 400, 400};
+        configuration.pixelFormat = media::PixelFormat::yuv420;
+        media::SampleBuffer frame =
+            firstFrame(ContentFilter::displayExcluding(mainDisplay(), {}), configuration);
+        ASSERT_TRUE(frame.isVideo()) << c.what;
+        const media::PixelBuffer& picture = *frame.video;
+        ASSERT_EQ(picture.format(), media::PixelFormat::yuv420) << c.what;
+        ASSERT_EQ(picture.width(), c.size) << c.what;
+        auto sample = [&](int x, int y) {
+            return std::array<uint8_t, 3>{picture.planeData(0)[y * picture.planeStride(0) + x],
+                                          picture.planeData(1)[y / 2 * picture.planeStride(1) + x / 2],
+                                          picture.planeData(2)[y / 2 * picture.planeStride(2) + x / 2]};
+        };
+        EXPECT_EQ(sample(c.size / 2, c.size / 5), converted(kRed)) << c.what;
+        EXPECT_EQ(sample(c.size / 2, c.size * 4 / 5), converted(kBlue)) << c.what;
+    }
 }
 
 TEST_F(ScreenStreamTest, WindowModeRecordsACoveredWindowAtItsOwnSize) {

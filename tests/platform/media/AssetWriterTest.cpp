@@ -3,6 +3,7 @@
 #include "MovieProbe.h"
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
+#include "platform/media/BgraToYuv420.h"
 #include "platform/media/FileAsset.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PixelBuffer.h"
@@ -136,6 +137,46 @@ TEST_F(AssetWriterTest, AverageBitRatesAreMetOnContentThatNeedsThem) {
     auto probe = probeMovie(path);
     EXPECT_NEAR(number(streamOfType(probe, "video"), "bit_rate"), 2'000'000, 2'000'000 * 0.15);
     EXPECT_NEAR(number(streamOfType(probe, "audio"), "bit_rate"), 128000, 128000 * 0.15);
+}
+
+// A live source hands in 4:2:0 pictures already converted; they go to the encoder as they are, so the
+// movie is the one their BGRA originals make, frame for frame, at the edges of the picture too.
+TEST_F(AssetWriterTest, FourTwoZeroFramesMakeTheMovieTheirBgraOriginalsMake) {
+    constexpr int kWidth = 96, kHeight = 64, kFrames = 8;
+    std::vector<PixelBufferRef> originals;
+    for (int i = 0; i < kFrames; ++i) {
+        originals.push_back(PixelBuffer::make(kWidth, kHeight));
+        fillMovingPattern(*originals.back(), i);
+    }
+    auto write = [&](const char* name, PixelFormat format) {
+        auto path = file(name);
+        AssetWriter writer(path);
+        auto video = makeVideoInput(kWidth, kHeight, 1'000'000, false);
+        writer.add(video);
+        EXPECT_TRUE(writer.startWriting()) << writer.error().value_or("");
+        writer.startSession(kHostStart);
+        for (int i = 0; i < kFrames; ++i) {
+            PixelBufferRef frame = originals[i];
+            if (format == PixelFormat::yuv420) {
+                frame = PixelBuffer::make(kWidth, kHeight, PixelFormat::yuv420);
+                convertBgraToYuv420(
+                    originals[i]->data(), originals[i]->stride(), kWidth, kHeight,
+                    Yuv420Planes{{frame->planeData(0), frame->planeData(1), frame->planeData(2)},
+                                 {frame->planeStride(0), frame->planeStride(1), frame->planeStride(2)}});
+            }
+            EXPECT_TRUE(appendWhenReady(*video, SampleBuffer::makeVideo(frame, frameTime(i, 30))));
+        }
+        finishAndWait(writer);
+        EXPECT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
+        return path;
+    };
+    auto fromBgra = write("bgra.mov", PixelFormat::bgra);
+    auto fromYuv = write("yuv.mov", PixelFormat::yuv420);
+    for (int index : {0, kFrames - 1}) {
+        std::vector<uint8_t> expected = decodeVideoFrameRgb(fromBgra, index, kWidth, kHeight);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(decodeVideoFrameRgb(fromYuv, index, kWidth, kHeight), expected) << "frame " << index;
+    }
 }
 
 // A colon in a relative name belongs to the file's name: it never selects a protocol, and the

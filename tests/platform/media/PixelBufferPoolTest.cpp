@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -20,6 +21,36 @@ TEST(PixelBufferTest, RowsAreAlignedAndHoldTheWholeWidth) {
     }
     EXPECT_THROW(PixelBuffer::make(0, 10), MediaError);
     EXPECT_THROW(PixelBuffer::make(10, -1), MediaError);
+}
+
+// Three planes in one block, each row aligned, none overlapping the next; odd sides have no 4:2:0 form.
+TEST(PixelBufferTest, FourTwoZeroBuffersHoldThreeAlignedPlanes) {
+    for (auto [width, height] : {std::pair{2, 2}, {96, 64}, {1920, 1080}, {2558, 1438}}) {
+        PixelBufferRef buffer = PixelBuffer::make(width, height, PixelFormat::yuv420);
+        ASSERT_EQ(buffer->planeCount(), 3);
+        const int widths[] = {width, width / 2, width / 2};
+        const int heights[] = {height, height / 2, height / 2};
+        size_t total = 0;
+        for (int plane = 0; plane < 3; ++plane) {
+            EXPECT_GE(buffer->planeStride(plane), widths[plane]);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer->planeData(plane)) % 64, 0u);
+            const size_t bytes = static_cast<size_t>(buffer->planeStride(plane)) * heights[plane];
+            if (plane < 2) {
+                EXPECT_EQ(buffer->planeData(plane) + bytes, buffer->planeData(plane + 1));
+            }
+            // The last byte of each plane: ASan catches a short allocation.
+            buffer->planeData(plane)[bytes - 1] = 0x80;
+            total += bytes;
+        }
+        EXPECT_EQ(buffer->byteCount(), total);
+        EXPECT_EQ(PixelBuffer::byteCountFor(width, height, PixelFormat::yuv420), total);
+    }
+    EXPECT_LT(PixelBuffer::byteCountFor(1920, 1080, PixelFormat::yuv420) * 2,
+              PixelBuffer::byteCountFor(1920, 1080, PixelFormat::bgra));
+    EXPECT_THROW(PixelBuffer::make(95, 64, PixelFormat::yuv420), MediaError);
+    EXPECT_THROW(PixelBuffer::make(96, 63, PixelFormat::yuv420), MediaError);
+    PixelBufferPool pool(96, 64, PixelFormat::yuv420);
+    EXPECT_EQ(pool.acquire()->format(), PixelFormat::yuv420);
 }
 
 TEST(PixelBufferPoolTest, ReleasedBuffersAreReusedInsteadOfAllocated) {

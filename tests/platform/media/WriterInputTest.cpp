@@ -29,34 +29,71 @@ template <typename Condition> bool eventually(Condition condition) {
     return true;
 }
 
-// Before the session starts nothing is encoded, which stalls the encoder as surely as a slow one: a
-// real-time input then fills its queue, says it is not ready and refuses instead of blocking, and the
-// movie holds exactly what was taken.
-TEST_F(WriterInputTest, RealTimeInputUnderAStalledEncoderRefusesInsteadOfBlocking) {
-    auto path = file("flood.mov");
+// Before the session starts nothing is encoded, which stalls the encoder as surely as a slow one. A
+// real-time input rides out about a second of such a stall at 60 fps (a busy moment of a few hundred
+// milliseconds loses nothing); only then does it say it is not ready and refuse instead of blocking.
+// The movie holds exactly the frames taken, in order.
+TEST_F(WriterInputTest, RealTimeInputKeepsASecondOfFramesThroughAStalledEncoder) {
+    auto path = file("stall.mov");
     AssetWriter writer(path);
-    auto video = makeVideoInput(64, 48, 500'000, true);
+    auto video = makeVideoInput(64, 48, 500'000, true, 60);
     writer.add(video);
     ASSERT_TRUE(writer.startWriting());
-    PixelBufferPool pool(64, 48);
+    PixelBufferPool pool(64, 48, PixelFormat::yuv420);
     int accepted = 0;
-    int refused = 0;
-    for (int i = 0; i < 100; ++i) {
+    int firstRefused = -1;
+    for (int i = 0; i < 120; ++i) {
         bool ready = video->isReadyForMoreMediaData();
-        bool appended = video->append(videoSample(pool, i, 30));
+        bool appended = video->append(SampleBuffer::makeVideo(pool.acquire(), frameTime(i, 60), Time{1, 60}));
         EXPECT_EQ(appended, ready) << "frame " << i;
-        (appended ? accepted : refused)++;
+        if (appended) {
+            EXPECT_LT(firstRefused, 0) << "frame " << i << " taken after a refusal";
+            ++accepted;
+        } else if (firstRefused < 0) {
+            firstRefused = i;
+        }
     }
-    EXPECT_GT(accepted, 0);
-    EXPECT_GT(refused, 0);
+    EXPECT_EQ(accepted, 60);
     EXPECT_FALSE(video->isReadyForMoreMediaData());
 
-    writer.startSession(frameTime(0, 30));
+    writer.startSession(frameTime(0, 60));
     ASSERT_TRUE(eventually([&] { return video->isReadyForMoreMediaData(); }));
     video->markAsFinished();
     finishAndWait(writer);
     ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
-    EXPECT_EQ(streamOfType(probeMovie(path), "video")["nb_read_frames"], std::to_string(accepted));
+    auto stream = streamOfType(probeMovie(path), "video");
+    EXPECT_EQ(stream["nb_read_frames"], std::to_string(accepted));
+    EXPECT_NEAR(number(stream, "duration"), accepted / 60.0, 0.001) << "the first frames, without gaps";
+}
+
+// The backlog is a second of frames at the input's expected rate, held within a memory budget of
+// 4:2:0 frames: at a rate whose second would not fit, the input takes what fits in 256 MiB.
+TEST_F(WriterInputTest, RealTimeBacklogFollowsTheFrameRateWithinAMemoryBudget) {
+    constexpr size_t kBudget = size_t{256} << 20;
+    struct Case {
+        int width;
+        int height;
+        double fps;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {64, 48, 30, 30},
+        {640, 480, 1000, kBudget / PixelBuffer::byteCountFor(640, 480, PixelFormat::yuv420)},
+    };
+    for (const Case& c : cases) {
+        AssetWriter writer(file("budget.mov"));
+        auto video = makeVideoInput(c.width, c.height, 500'000, true, c.fps);
+        writer.add(video);
+        ASSERT_TRUE(writer.startWriting());
+        // One picture for every sample: what is counted is the queue, not the pictures.
+        PixelBufferRef picture = PixelBuffer::make(c.width, c.height, PixelFormat::yuv420);
+        size_t accepted = 0;
+        for (int i = 0; i < 2 * static_cast<int>(c.fps); ++i)
+            accepted += video->append(SampleBuffer::makeVideo(picture, frameTime(i, 1000))) ? 1 : 0;
+        EXPECT_EQ(accepted, c.expected) << c.width << "x" << c.height << " at " << c.fps;
+        EXPECT_LE(accepted * PixelBuffer::byteCountFor(c.width, c.height, PixelFormat::yuv420), kBudget);
+        writer.cancelWriting();
+    }
 }
 
 TEST_F(WriterInputTest, AppendsAreRefusedOutsideWritingAndForTheWrongKindOfSample) {
