@@ -1,6 +1,7 @@
 // Packages as someone else may hand them over: special files, links in and out, files too large
 // to read. Each is made here, then opened or saved as; each must end in a clear error that names
 // the file, or open as it should, and never block or read what lies outside the package.
+#include "ScriptedPanels.h"
 #include "TestSupport.h"
 #include "model/AppState.h"
 #include "model/BuiltInBackgrounds.h"
@@ -20,12 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptedPanels : public ProjectFilePanels {
-  public:
-    std::optional<fs::path> answer;
-    std::optional<fs::path> chooseProjectToOpen() override { return answer; }
-    std::optional<fs::path> chooseSaveLocation(const std::string&) override { return answer; }
-};
+using test::ScriptedPanels;
 
 void makeFifo(const fs::path& path) {
     fs::remove(path);
@@ -82,7 +78,7 @@ class HostilePackageTest : public ::testing::Test {
         state.setMetadata(metadata);
         state.setRecordingName("Received");
         state.setBackgroundType(makeCustomBackground(outside() / "Pictures" / "wall.png"));
-        panels.answer = package();
+        panels.saveAnswer = package();
         saveProjectAs(state, panels);
     }
 
@@ -102,7 +98,7 @@ class HostilePackageTest : public ::testing::Test {
         applyProject(state, package(), readProjectPackage(package()));
         tamper();
         ScriptedPanels to;
-        to.answer = saved();
+        to.saveAnswer = saved();
         return outcome([&] { saveProjectAs(state, to); });
     }
 
@@ -266,7 +262,7 @@ TEST_F(HostilePackageTest, FilesOutsideAnyPackageNeedOnlyBeRegular) {
     makeFifo(recordingFolder() / "recording.mov");
     state.setRecordingURL(recordingFolder() / "recording.mov");
     ScriptedPanels to;
-    to.answer = saved();
+    to.saveAnswer = saved();
     EXPECT_EQ(outcome([&] { saveProjectAs(state, to); }),
               "TamrixError: Failed to save project: \"recording.mov\" is not a regular file");
 
