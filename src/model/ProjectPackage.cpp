@@ -21,10 +21,12 @@ constexpr const char* projectFileName = "project.json";
 constexpr const char* recordingFileName = "recording.mov";
 constexpr const char* webcamFileName = "webcam.mov";
 
-// Both paths name one existing file (one is a hard link of the other, or they are the same).
-bool isSameFile(const fs::path& a, const fs::path& b) {
+// The destination already is the source's file (the same path or a hard link of it). A link
+// there does not count: whatever it leads to, it is replaced by the file itself.
+bool isInPlace(const fs::path& source, const fs::path& destination) {
     std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
+    return !fs::is_symlink(fs::symlink_status(destination, error)) &&
+           fs::equivalent(source, destination, error) && !error;
 }
 
 // A package may come from someone else: whatever stands under a file's name is checked before
@@ -124,7 +126,7 @@ void copyReplacing(const fs::path& source, const fs::path& destination, const st
 // its file system, and the temporary folder often is a file system of its own (tmpfs): then the
 // movie is copied instead.
 void linkReplacing(const fs::path& source, const fs::path& destination, const std::string& action) {
-    if (isSameFile(source, destination)) return;
+    if (isInPlace(source, destination)) return;
     const fs::path temporary = temporarySibling(destination);
     std::error_code error;
     fs::create_hard_link(source, temporary, error);
@@ -148,7 +150,7 @@ void copyCustomImage(const AppState& state, const fs::path& packageURL, ImageCop
     const BackgroundImageSource* image = customBackgroundImage(state.backgroundSettings());
     if (!image) return;
     const fs::path destination = packageURL / image->url.filename();
-    if (isSameFile(image->url, destination)) return;
+    if (isInPlace(image->url, destination)) return;
     const std::optional<fs::path> source = saveSource(image->url);
     if (!source && mode == ImageCopy::whenAvailable) return;
     copyReplacing(source.value_or(image->url), destination,

@@ -252,6 +252,26 @@ TEST_F(HostilePackageTest, SaveAsTakesOnlyRegularFilesFromInsideThePackage) {
     }
 }
 
+TEST_F(HostilePackageTest, SavingOverAPackageWithLinksReplacesThemWithFiles) {
+    // The folder saved into was received too: its entries are links out, one of them to the very
+    // recording being saved.
+    fs::create_directories(saved());
+    link(outside() / "secret.txt", saved() / "project.json");
+    link(recordingFolder() / "recording.mov", saved() / "recording.mov");
+    link(outside() / "secret.txt", saved() / "wall.png");
+    AppState state;
+    applyProject(state, package(), readProjectPackage(package()));
+    ScriptedPanels to;
+    to.saveAnswer = saved();
+    EXPECT_EQ(outcome([&] { saveProjectAs(state, to); }), "opened");
+    for (const char* name : {"project.json", "recording.mov", "wall.png"})
+        EXPECT_FALSE(fs::is_symlink(saved() / name)) << name;
+    EXPECT_EQ(test::readFile(saved() / "recording.mov"), "screen movie");
+    EXPECT_EQ(test::readFile(saved() / "wall.png"), "png bytes");
+    EXPECT_EQ(test::readFile(outside() / "secret.txt"), "not for the package");
+    EXPECT_EQ(outcome([&] { readProjectPackage(saved()); }), "opened");
+}
+
 TEST_F(HostilePackageTest, FilesOutsideAnyPackageNeedOnlyBeRegular) {
     // A picture the user picked may well be a link; a recording folder's movie must be a file.
     AppState state;
