@@ -1,5 +1,7 @@
 #include "model/JsonStreamParser.h"
 
+#include <algorithm>
+
 namespace tamrix {
 
 namespace {
@@ -15,7 +17,7 @@ std::string placeOf(const std::vector<std::string>& keys, std::size_t index) {
 
 bool JsonStreamParser::keysMatch(const Target& target, std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i)
-        if (containers_[i].isArray || containers_[i].key != target.keys[i]) return false;
+        if (containers_[i].isArray || keys_[i] != target.keys[i]) return false;
     return true;
 }
 
@@ -36,12 +38,12 @@ bool JsonStreamParser::onEvent(int, nlohmann::json::parse_event_t event, nlohman
     switch (event) {
     case Event::object_start:
     case Event::array_start:
-        containers_.push_back({event == Event::array_start, {}, 0});
+        containers_.push_back({event == Event::array_start, 0});
         return true;
     case Event::key: {
-        Container& object = containers_.back();
-        object.key = parsed.get_ref<const std::string&>();
         const std::size_t depth = containers_.size();
+        if (depth > keys_.size()) return true;
+        keys_[depth - 1] = parsed.get_ref<const std::string&>();
         for (const Target& target : targets_)
             if (target.keys.size() >= depth && keysMatch(target, depth)) target.clear();
         return true;
@@ -58,8 +60,12 @@ bool JsonStreamParser::onEvent(int, nlohmann::json::parse_event_t event, nlohman
 
 nlohmann::json JsonStreamParser::parse(std::string_view text) {
     containers_.clear();
-    for (const Target& target : targets_)
+    std::size_t deepest = 0;
+    for (const Target& target : targets_) {
         target.clear();
+        deepest = std::max(deepest, target.keys.size());
+    }
+    keys_.assign(deepest, {});
     return parseJsonDocument(text, [this](int depth, nlohmann::json::parse_event_t event,
                                           nlohmann::json& parsed) { return onEvent(depth, event, parsed); });
 }

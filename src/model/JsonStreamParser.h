@@ -38,7 +38,6 @@ class JsonStreamParser {
     };
     struct Container {
         bool isArray = false;
-        std::string key;              // the current key of an object
         std::size_t elementCount = 0; // elements of an array so far
     };
 
@@ -49,6 +48,9 @@ class JsonStreamParser {
 
     std::vector<Target> targets_;
     std::vector<Container> containers_;
+    // The current key of the objects open at the depths that a target can reach; deeper ones
+    // are not kept, so that deeply nested input costs little beyond its own document.
+    std::vector<std::string> keys_;
 };
 
 } // namespace tamrix
