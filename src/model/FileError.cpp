@@ -9,6 +9,9 @@ namespace tamrix {
 FileError::FileError(std::string action, std::error_code code)
     : std::runtime_error(action + ": " + code.message()), code_(code) {}
 
+FileError::FileError(std::string action, const std::string& reason, std::error_code code)
+    : std::runtime_error(action + ": " + reason), code_(code) {}
+
 std::string quotedFileName(const std::filesystem::path& path) {
     const std::filesystem::path name =
         path.filename().empty() ? path.parent_path().filename() : path.filename();
@@ -22,19 +25,6 @@ std::error_code lastError() {
 }
 
 } // namespace
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    const std::string action = "Could not read " + quotedFileName(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw FileError(action, std::make_error_code(std::errc::is_a_directory));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(action, lastError());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(action, lastError());
-    return bytes;
-}
 
 void writeFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
     const std::string action = "Could not write " + quotedFileName(path);

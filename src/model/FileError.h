@@ -13,15 +13,15 @@ namespace tamrix {
 class FileError : public std::runtime_error {
   public:
     FileError(std::string action, std::error_code code);
+    // A refusal that no system error describes, e.g. "It is not a regular file".
+    FileError(std::string action, const std::string& reason,
+              std::error_code code = std::make_error_code(std::errc::invalid_argument));
 
     const std::error_code& code() const { return code_; }
 
   private:
     std::error_code code_;
 };
-
-// The whole content of a file.
-std::string readWholeFile(const std::filesystem::path& path);
 
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failed
 // write leaves the previous file as it was.

@@ -103,9 +103,9 @@ Uuid JsonReader::asUuid() const {
     return *uuid;
 }
 
-nlohmann::json parseJsonDocument(std::string_view text) {
+nlohmann::json parseJsonDocument(std::string_view text, nlohmann::json::parser_callback_t callback) {
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, std::move(callback));
     } catch (const nlohmann::json::exception& error) {
         // A syntax error, or a number beyond the range of a double. Drop the library's
         // "[json.exception.parse_error.101] " tag; the rest says what and where.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/JsonError.h"
 #include "model/Uuid.h"
 
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -49,7 +52,22 @@ class JsonReader {
     std::string path_;
 };
 
-// Parses a whole JSON document; a syntax error is a JsonDecodeError.
-nlohmann::json parseJsonDocument(std::string_view text);
+// Parses a whole JSON document; a syntax error is a JsonDecodeError. `callback` may filter the
+// document as it is built (see JsonStreamParser).
+nlohmann::json parseJsonDocument(std::string_view text, nlohmann::json::parser_callback_t callback = nullptr);
+
+// Runs `decode`, letting only a JsonDecodeError out: running out of memory, or any other failure
+// underneath, becomes one too, so that a reader of hostile text fails in the one way it names.
+template <typename Decode> auto decodingOnly(Decode decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (const JsonDecodeError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw JsonDecodeError("Not enough memory to read the data", "");
+    } catch (const std::exception& error) {
+        throw JsonDecodeError(std::string("The data cannot be read: ") + error.what(), "");
+    }
+}
 
 } // namespace tamrix

@@ -2,6 +2,7 @@
 
 #include "model/FileError.h"
 #include "model/JsonError.h"
+#include "model/JsonStreamParser.h"
 #include "model/ModelJson.h"
 
 namespace tamrix {
@@ -11,8 +12,18 @@ std::string encodeMetadataJson(const RecordingMetadata& metadata) {
 }
 
 RecordingMetadata decodeMetadataJson(std::string_view text) {
-    const nlohmann::json document = parseJsonDocument(text);
-    return readRecordingMetadata(JsonReader(document, ""));
+    return decodingOnly([&] {
+        std::vector<CursorPosition> cursorPositions;
+        std::vector<ClickEvent> clicks;
+        JsonStreamParser parser;
+        parser.streamArray({"cursorPositions"}, cursorPositions, readCursorPosition);
+        parser.streamArray({"clickEvents"}, clicks, readClickEvent);
+        const nlohmann::json document = parser.parse(text);
+        RecordingMetadata metadata = readRecordingMetadata(JsonReader(document, ""));
+        metadata.cursorPositions = std::move(cursorPositions);
+        metadata.clickEvents = std::move(clicks);
+        return metadata;
+    });
 }
 
 std::filesystem::path metadataFileURL(const std::filesystem::path& recordingURL) {

@@ -2,6 +2,7 @@
 
 #include "model/BuiltInBackgrounds.h"
 #include "model/JsonError.h"
+#include "model/JsonStreamParser.h"
 #include "model/ModelJson.h"
 
 namespace tamrix {
@@ -29,22 +30,38 @@ std::string encodeProjectJson(const ProjectData& project) {
 }
 
 ProjectData decodeProjectJson(std::string_view text, const std::vector<BackgroundImageSource>& builtIns) {
-    const nlohmann::json document = parseJsonDocument(text);
-    const JsonReader reader(document, "");
-    ProjectData project;
-    project.version = reader.required("version").asInt64();
-    project.recordingName = reader.required("recordingName").asString();
-    project.metadata = readRecordingMetadata(reader.required("metadata"));
-    project.editableClickEvents = readJsonArray(reader.required("editableClickEvents"), readClickEvent);
-    project.segments = readJsonArray(reader.required("segments"), readTimelineSegment);
-    project.backgroundSettings = readBackgroundSettings(reader.required("backgroundSettings"), builtIns);
-    if (const auto value = reader.optional("canvasAspectRatio"))
-        project.canvasAspectRatio = readCanvasAspectRatio(*value);
-    if (const auto value = reader.optional("cursorScale")) project.cursorScale = value->asDouble();
-    if (const auto value = reader.optional("webcamPosition"))
-        project.webcamPosition = readWebcamPosition(*value);
-    if (const auto value = reader.optional("webcamSize")) project.webcamSize = value->asDouble();
-    return project;
+    return decodingOnly([&] {
+        // The long arrays are read as they are parsed; the document keeps them empty.
+        std::vector<CursorPosition> cursorPositions;
+        std::vector<ClickEvent> recordedClicks, editableClicks;
+        std::vector<TimelineSegment> segments;
+        JsonStreamParser parser;
+        parser.streamArray({"metadata", "cursorPositions"}, cursorPositions, readCursorPosition);
+        parser.streamArray({"metadata", "clickEvents"}, recordedClicks, readClickEvent);
+        parser.streamArray({"editableClickEvents"}, editableClicks, readClickEvent);
+        parser.streamArray({"segments"}, segments, readTimelineSegment);
+        const nlohmann::json document = parser.parse(text);
+
+        const JsonReader reader(document, "");
+        ProjectData project;
+        project.version = reader.required("version").asInt64();
+        project.recordingName = reader.required("recordingName").asString();
+        project.metadata = readRecordingMetadata(reader.required("metadata"));
+        project.metadata.cursorPositions = std::move(cursorPositions);
+        project.metadata.clickEvents = std::move(recordedClicks);
+        reader.required("editableClickEvents").elements();
+        project.editableClickEvents = std::move(editableClicks);
+        reader.required("segments").elements();
+        project.segments = std::move(segments);
+        project.backgroundSettings = readBackgroundSettings(reader.required("backgroundSettings"), builtIns);
+        if (const auto value = reader.optional("canvasAspectRatio"))
+            project.canvasAspectRatio = readCanvasAspectRatio(*value);
+        if (const auto value = reader.optional("cursorScale")) project.cursorScale = value->asDouble();
+        if (const auto value = reader.optional("webcamPosition"))
+            project.webcamPosition = readWebcamPosition(*value);
+        if (const auto value = reader.optional("webcamSize")) project.webcamSize = value->asDouble();
+        return project;
+    });
 }
 
 ProjectData decodeProjectJson(std::string_view text) {

@@ -2,10 +2,13 @@
 
 #include "model/AppState.h"
 #include "model/FileError.h"
+#include "model/JsonError.h"
+#include "model/RegularFile.h"
 #include "model/TamrixError.h"
 
 #include <QUuid>
 #include <cerrno>
+#include <new>
 #include <system_error>
 
 namespace tamrix {
@@ -18,15 +21,76 @@ constexpr const char* projectFileName = "project.json";
 constexpr const char* recordingFileName = "recording.mov";
 constexpr const char* webcamFileName = "webcam.mov";
 
-// Both paths name one existing file (one is a hard link of the other, or they are the same).
-bool isSameFile(const fs::path& a, const fs::path& b) {
+// The destination already is the source's file (the same path or a hard link of it). A link
+// there does not count: whatever it leads to, it is replaced by the file itself.
+bool isInPlace(const fs::path& source, const fs::path& destination) {
     std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
+    return !fs::is_symlink(fs::symlink_status(destination, error)) &&
+           fs::equivalent(source, destination, error) && !error;
 }
 
-bool fileExists(const fs::path& path) {
+// A package may come from someone else: whatever stands under a file's name is checked before
+// it is read, linked or copied.
+enum class Purpose { open, save };
+
+TamrixError refusal(Purpose purpose, std::string detail) {
+    return purpose == Purpose::open ? TamrixError::projectOpenFailed(std::move(detail))
+                                    : TamrixError::projectSaveFailed(std::move(detail));
+}
+
+FileError unreadable(const fs::path& path, std::error_code error) {
+    return FileError("Could not read " + quotedFileName(path), error);
+}
+
+// Both paths are canonical.
+bool liesInside(const fs::path& file, const fs::path& folder) {
+    const fs::path relative = file.lexically_relative(folder);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// The regular file that the entry of a package stands for: the entry itself, or where its
+// symbolic links lead, which must be inside the package. None when there is no such file.
+std::optional<fs::path> packageEntryFile(const fs::path& packageURL, const fs::path& entry, Purpose purpose) {
     std::error_code error;
-    return fs::exists(path, error);
+    const fs::file_status status = fs::symlink_status(entry, error);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (error) throw unreadable(entry, error);
+    fs::path file = entry;
+    if (fs::is_symlink(status)) {
+        const fs::path package = fs::canonical(packageURL, error);
+        if (error) throw unreadable(packageURL, error);
+        // Link by link, so that a link to nothing is judged by where it points, too.
+        for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
+            const fs::path target = fs::read_symlink(file, error);
+            if (!error && hops == 40) error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+            if (error) throw unreadable(entry, error);
+            file = fs::weakly_canonical(target.is_absolute() ? target : file.parent_path() / target, error);
+            if (error) throw unreadable(entry, error);
+        }
+        if (!liesInside(file, package))
+            throw refusal(purpose, quotedFileName(entry) + " is a link to a file outside the project");
+    }
+    const fs::file_status target = fs::status(file, error);
+    if (target.type() == fs::file_type::not_found) return std::nullopt;
+    if (error) throw unreadable(entry, error);
+    if (!fs::is_regular_file(target))
+        throw refusal(purpose, quotedFileName(entry) + " is not a regular file");
+    return file;
+}
+
+// The file that Save As may link or copy for `source`: a file of a package (the one the project
+// came from) only as packageEntryFile allows, any other only when it is a regular file. None when
+// it does not exist.
+std::optional<fs::path> saveSource(const fs::path& source) {
+    const fs::path folder = source.parent_path();
+    if (folder.extension() == projectPackageExtension) return packageEntryFile(folder, source, Purpose::save);
+    std::error_code error;
+    const fs::file_status status = fs::status(source, error);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (error) throw unreadable(source, error);
+    if (!fs::is_regular_file(status))
+        throw refusal(Purpose::save, quotedFileName(source) + " is not a regular file");
+    return source;
 }
 
 fs::path temporarySibling(const fs::path& destination) {
@@ -62,7 +126,7 @@ void copyReplacing(const fs::path& source, const fs::path& destination, const st
 // its file system, and the temporary folder often is a file system of its own (tmpfs): then the
 // movie is copied instead.
 void linkReplacing(const fs::path& source, const fs::path& destination, const std::string& action) {
-    if (isSameFile(source, destination)) return;
+    if (isInPlace(source, destination)) return;
     const fs::path temporary = temporarySibling(destination);
     std::error_code error;
     fs::create_hard_link(source, temporary, error);
@@ -86,9 +150,11 @@ void copyCustomImage(const AppState& state, const fs::path& packageURL, ImageCop
     const BackgroundImageSource* image = customBackgroundImage(state.backgroundSettings());
     if (!image) return;
     const fs::path destination = packageURL / image->url.filename();
-    if (isSameFile(image->url, destination)) return;
-    if (mode == ImageCopy::whenAvailable && !fileExists(image->url)) return;
-    copyReplacing(image->url, destination, "Could not copy " + intoPackage(image->url, packageURL));
+    if (isInPlace(image->url, destination)) return;
+    const std::optional<fs::path> source = saveSource(image->url);
+    if (!source && mode == ImageCopy::whenAvailable) return;
+    copyReplacing(source.value_or(image->url), destination,
+                  "Could not copy " + intoPackage(image->url, packageURL));
 }
 
 // "project.json" of the current state; nothing is written when this fails.
@@ -114,7 +180,30 @@ void createPackageFolder(const fs::path& packageURL) {
 } // namespace
 
 ProjectData readProjectPackage(const fs::path& packageURL) {
-    return decodeProjectJson(readWholeFile(packageURL / projectFileName));
+    const fs::path projectFile = packageURL / projectFileName;
+    try {
+        const std::optional<fs::path> file = packageEntryFile(packageURL, projectFile, Purpose::open);
+        if (!file) throw unreadable(projectFile, std::make_error_code(std::errc::no_such_file_or_directory));
+        ProjectData data =
+            decodeProjectJson(RegularFile(*file, RegularFile::Links::refuse).readAll(maxJsonFileBytes));
+        // The movies and the image are opened later by whoever shows them; what the package holds
+        // under their names is checked now, so that nothing from outside it is handed on.
+        packageEntryFile(packageURL, packageURL / recordingFileName, Purpose::open);
+        packageEntryFile(packageURL, packageURL / webcamFileName, Purpose::open);
+        if (const BackgroundImageSource* image = customBackgroundImage(data.backgroundSettings))
+            packageEntryFile(packageURL, packageURL / image->url.filename(), Purpose::open);
+        return data;
+    } catch (const FileError&) {
+        throw;
+    } catch (const JsonDecodeError&) {
+        throw;
+    } catch (const TamrixError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw unreadable(projectFile, std::make_error_code(std::errc::not_enough_memory));
+    } catch (const std::exception& error) {
+        throw TamrixError::projectOpenFailed(error.what());
+    }
 }
 
 std::optional<OpenedProject> openProject(ProjectFilePanels& panels) {
@@ -174,14 +263,22 @@ void saveProjectAs(AppState& state, ProjectFilePanels& panels) {
 
     if (const std::optional<fs::path> recording = state.recordingURL()) {
         const fs::path destination = packageURL / recordingFileName;
-        linkReplacing(*recording, destination, "Could not link " + intoPackage(*recording, packageURL));
+        // A missing recording is left to the link, which reports it.
+        linkReplacing(saveSource(*recording).value_or(*recording), destination,
+                      "Could not link " + intoPackage(*recording, packageURL));
         if (state.metadata() && state.metadata()->hasWebcam) {
             // The webcam movie is optional to the editor: a failure here does not fail the save.
             // A webcam movie left from an earlier project in this package must not stay either.
             const fs::path webcam = recording->parent_path() / webcamFileName;
+            bool linked = false;
             try {
-                linkReplacing(webcam, packageURL / webcamFileName, "Could not link the webcam movie");
-            } catch (const FileError&) {
+                if (const std::optional<fs::path> source = saveSource(webcam)) {
+                    linkReplacing(*source, packageURL / webcamFileName, "Could not link the webcam movie");
+                    linked = true;
+                }
+            } catch (const std::exception&) {
+            }
+            if (!linked) {
                 std::error_code ignored;
                 fs::remove(packageURL / webcamFileName, ignored);
             }

@@ -34,10 +34,12 @@ struct OpenedProject {
     ProjectData data;
 };
 
-// Asks for a package and reads it; none when the user cancels. Throws FileError or
-// JsonDecodeError; nothing has changed then.
+// Asks for a package and reads it; none when the user cancels. Throws FileError,
+// JsonDecodeError or TamrixError::projectOpenFailed; nothing has changed then.
 std::optional<OpenedProject> openProject(ProjectFilePanels& panels);
-// Reads "project.json" of a package.
+// Reads "project.json" of a package. Its files must be regular files inside the package:
+// "project.json", the movies or the custom image as anything else (a FIFO, a device, a link
+// that leads out of the package) are refused with TamrixError::projectOpenFailed naming them.
 ProjectData readProjectPackage(const std::filesystem::path& packageURL);
 
 // Puts an opened project into the state and switches to the editor. The recording becomes the
@@ -55,7 +57,9 @@ void writeProjectFile(const AppState& state, const std::filesystem::path& packag
 
 // Asks where to save and writes a whole package there: links the movies, copies a custom
 // background image, writes "project.json" and remembers the package. A cancelled panel does
-// nothing. A file that already is its own destination is kept as it is. Throws on failure.
+// nothing. A file that already is its own destination is kept as it is. Only regular files are
+// linked or copied, and from a package only those inside it (TamrixError::projectSaveFailed
+// otherwise). Throws on failure.
 void saveProjectAs(AppState& state, ProjectFilePanels& panels);
 
 } // namespace tamrix

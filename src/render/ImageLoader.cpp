@@ -1,5 +1,8 @@
 #include "render/ImageLoader.h"
 
+#include "model/FileError.h"
+#include "model/RegularFile.h"
+
 #include <QFile>
 #include <libheif/heif.h>
 #include <memory>
@@ -43,9 +46,14 @@ std::optional<QImage> decodeHeif(const QByteArray& bytes) {
 } // namespace
 
 std::optional<QImage> loadImage(const QString& filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    std::string content;
+    try {
+        // Only a regular file of a sane size: an image name may stand for a FIFO or a device.
+        content = RegularFile(QFile::encodeName(filePath).toStdString()).readAll(maxImageFileBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
     if (isHeif(bytes)) return decodeHeif(bytes);
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "model/JsonError.h"
+#include "model/JsonReader.h"
 #include "model/ProjectData.h"
 
 #include <cmath>
@@ -186,6 +187,70 @@ TEST(ProjectJson, RejectsWrongValuesAnywhere) {
     }
     EXPECT_THROW(decodeProjectJson("[]", builtIns), JsonDecodeError);
     EXPECT_THROW(decodeProjectJson("{\"version\": 1", builtIns), JsonDecodeError);
+}
+
+// The long arrays are read while the text is parsed; they must read as any other value would.
+TEST(ProjectJson, LongArraysReadLikeTheRestOfTheDocument) {
+    const auto samples = [](const ProjectData& project) {
+        std::vector<double> times;
+        for (const CursorPosition& p : project.metadata.cursorPositions)
+            times.push_back(p.timestamp);
+        return times;
+    };
+    nlohmann::json document = nlohmann::json::parse(handWritten);
+    document["metadata"]["cursorPositions"] =
+        R"([{"x":1,"y":2,"timestamp":0.5},{"x":3,"y":4,"timestamp":1}])"_json;
+    // Arrays of the same names elsewhere in the document are no part of the project.
+    document["somethingNew"] = R"({"metadata":{"cursorPositions":[7]},"segments":[8]})"_json;
+    document["metadata"]["extra"] = R"({"cursorPositions":[9], "clickEvents":[10]})"_json;
+    const ProjectData read = decodeProjectJson(document.dump(), builtIns);
+    EXPECT_EQ(samples(read), (std::vector<double>{0.5, 1}));
+    EXPECT_EQ(read.segments.size(), 1u);
+    EXPECT_EQ(read.editableClickEvents.size(), 1u);
+
+    // Of keys written twice the last counts, also when the first is a whole "metadata" object.
+    std::string text = document.dump();
+    text.insert(text.rfind('}'), R"(,"segments":[],"metadata":{"startTime":0,"endTime":3,)"
+                                 R"("captureRect":{"x":0,"y":0,"width":1,"height":1},"displayID":1,)"
+                                 R"("frameRate":60,"displayScaleFactor":1,"clickEvents":[],)"
+                                 R"("cursorPositions":[{"x":0,"y":0,"timestamp":2}]})");
+    const ProjectData twice = decodeProjectJson(text, builtIns);
+    EXPECT_EQ(samples(twice), (std::vector<double>{2}));
+    EXPECT_TRUE(twice.segments.empty());
+
+    const struct {
+        const char* pointer;
+        nlohmann::json value;
+        const char* message;
+    } rejected[] = {
+        {"/metadata/cursorPositions",
+         R"([{"x":1,"y":2,"timestamp":0.5},{"x":1,"y":2,"timestamp":1},{"x":1,"y":2}])"_json,
+         "Missing key \"timestamp\" (at metadata.cursorPositions[2])"},
+        {"/metadata/clickEvents", R"([[1]])"_json, "Expected an object (at metadata.clickEvents[0])"},
+        {"/editableClickEvents/1", 5, "Expected an object (at editableClickEvents[1])"},
+        {"/segments/0/speed", "fast", "Expected a number (at segments[0].speed)"},
+        {"/metadata/cursorPositions", nullptr, "Missing key \"cursorPositions\" (at metadata)"},
+        {"/editableClickEvents", "none", "Expected an array (at editableClickEvents)"},
+    };
+    for (const auto& c : rejected) {
+        nlohmann::json broken = nlohmann::json::parse(handWritten);
+        const nlohmann::json::json_pointer pointer(c.pointer);
+        if (c.value.is_null())
+            broken[pointer.parent_pointer()].erase(pointer.back());
+        else
+            broken[pointer] = c.value;
+        try {
+            decodeProjectJson(broken.dump(), builtIns);
+            ADD_FAILURE() << c.pointer << " was accepted";
+        } catch (const JsonDecodeError& error) {
+            EXPECT_STREQ(error.what(), c.message) << c.pointer;
+        }
+    }
+}
+
+TEST(ProjectJson, FailuresBeneathTheReaderComeOutAsDecodeErrors) {
+    EXPECT_THROW(decodingOnly([]() -> int { throw std::bad_alloc(); }), JsonDecodeError);
+    EXPECT_THROW(decodingOnly([]() -> int { throw std::length_error("too long"); }), JsonDecodeError);
 }
 
 TEST(ProjectJson, BuiltInImageReadsAsTheListEntryItself) {

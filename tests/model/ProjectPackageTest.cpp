@@ -1,5 +1,6 @@
 #include "model/ProjectPackage.h"
 
+#include "ScriptedPanels.h"
 #include "TestSupport.h"
 #include "model/AppState.h"
 #include "model/BuiltInBackgrounds.h"
@@ -15,23 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers the panels with what the test put in, and notes what it was asked.
-class ScriptedPanels : public ProjectFilePanels {
-  public:
-    std::optional<fs::path> openAnswer;
-    std::optional<fs::path> saveAnswer;
-    std::vector<std::string> proposedNames;
-    int openCalls = 0;
-
-    std::optional<fs::path> chooseProjectToOpen() override {
-        ++openCalls;
-        return openAnswer;
-    }
-    std::optional<fs::path> chooseSaveLocation(const std::string& proposedName) override {
-        proposedNames.push_back(proposedName);
-        return saveAnswer;
-    }
-};
+using test::ScriptedPanels;
 
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;

@@ -1,10 +1,13 @@
 #include "render/ImageLoader.h"
 
+#include "model/RegularFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace tamrix {
 namespace {
@@ -90,6 +93,19 @@ TEST_F(ImageLoaderTest, GivesNothingForMissingOrUndecodableFiles) {
     garbage.close();
     EXPECT_FALSE(loadImage(path("garbage.jpeg")));
     EXPECT_FALSE(loadImage(dir_.path()));
+}
+
+TEST_F(ImageLoaderTest, GivesNothingForSpecialOrHugeFilesWithoutReadingThem) {
+    // Each of these would block or fill memory if it were read like an image file.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.png")).constData(), 0600), 0);
+    EXPECT_FALSE(loadImage(path("fifo.png")));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.jpeg")));
+    EXPECT_FALSE(loadImage(path("zero.jpeg")));
+    QFile huge(path("huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(static_cast<qint64>(maxImageFileBytes) + 1)); // sparse: no room on disk
+    huge.close();
+    EXPECT_FALSE(loadImage(path("huge.png")));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "render/ZoomAnimator.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 namespace tamrix {
 namespace {
@@ -101,6 +106,147 @@ TEST(ZoomAnimator, ZoomLevelOfOneNeverMovesTheCamera) {
 TEST(ZoomAnimator, ZeroLengthZoomOutDoesNotCountAtItsInstant) {
     const ZoomAnimator animator({click(5.0, 100, 100, 0.0, 2.0)}, hd);
     EXPECT_EQ(animator.keyframe(5.0), (ZoomKeyframe{1, 960, 540}));
+}
+
+// The camera as first written: every click's intermediates listed by comparing it with every
+// other click, each pan path walked leg by leg. Quadratic, but plainly what is meant; the
+// animator must give exactly its keyframes.
+class ReferenceAnimator {
+  public:
+    ReferenceAnimator(std::vector<ClickEvent> clicks, ZoomAnimator::Size size)
+        : clicks_(std::move(clicks)), size_(size), mids_(clicks_.size()) {
+        for (std::size_t i = 0; i < clicks_.size(); ++i)
+            for (const auto& d : clicks_)
+                if (d.id != clicks_[i].id && clicks_[i].timestamp < d.timestamp &&
+                    d.timestamp <= clicks_[i].timestamp + clicks_[i].endOffset)
+                    mids_[i].push_back(d);
+    }
+
+    const std::vector<ClickEvent>& intermediates(std::size_t i) const { return mids_[i]; }
+
+    ZoomKeyframe keyframe(double time) const {
+        ZoomKeyframe best{1.0, size_.width * 0.5, size_.height * 0.5};
+        for (std::size_t i = 0; i < clicks_.size(); ++i) {
+            const auto s = scaleAt(i, time);
+            if (!s || !(*s > best.scale)) continue;
+            const auto pan = panCenter(i, time, *s);
+            best = pan ? *pan : clamped(clicks_[i].x, clicks_[i].y, *s);
+        }
+        return best;
+    }
+
+  private:
+    static double ease(double p) {
+        if (p < 0.5) return 4 * p * p * p;
+        const double f = 2 * p - 2;
+        return 0.5 * f * f * f + 1;
+    }
+    ZoomKeyframe clamped(double x, double y, double scale) const {
+        const double halfW = (size_.width / scale) * 0.5;
+        const double halfH = (size_.height / scale) * 0.5;
+        return {scale, std::max(halfW, std::min(x, size_.width - halfW)),
+                std::max(halfH, std::min(y, size_.height - halfH))};
+    }
+    std::optional<double> scaleAt(std::size_t index, double time) const {
+        const ClickEvent& c = clicks_[index];
+        const double so = c.startOffset, eo = c.endOffset, z = c.zoomLevel, t0 = c.timestamp;
+        const double lead = 0.25 * so;
+        const double zoomIn = 0.75 * so;
+        double zoomOut = 0, hold = 0;
+        if (const auto& mids = mids_[index]; !mids.empty()) {
+            const double span = mids.back().timestamp - t0;
+            const double tail = eo - span;
+            zoomOut = std::min(0.9 * tail, 1.125);
+            hold = span + tail - zoomOut;
+        } else {
+            zoomOut = std::min(0.9 * eo, 1.125);
+            hold = eo - zoomOut;
+        }
+        const double local = time - (t0 - so);
+        if (!(local >= 0 && local <= zoomOut + (lead + zoomIn + hold))) return std::nullopt;
+        if (local < lead) return 1.0;
+        if (local - lead < zoomIn) return (z - 1) * ease((local - lead) / zoomIn) + 1;
+        if (local - lead < zoomIn + hold) return z;
+        const double q = ((local - lead - zoomIn) - hold) / zoomOut - 1;
+        const double s = z + (q * q * q + 1) * (1 - z);
+        if (std::isnan(s)) return std::nullopt;
+        return s;
+    }
+    std::optional<ZoomKeyframe> panCenter(std::size_t index, double time, double scale) const {
+        const auto& mids = mids_[index];
+        if (mids.empty()) return std::nullopt;
+        const ClickEvent& first = clicks_[index];
+        if (time < first.timestamp) return clamped(first.x, first.y, scale);
+        const ClickEvent* prev = &first;
+        for (const auto& next : mids) {
+            if (prev->timestamp <= time && time <= next.timestamp) {
+                const double dt = next.timestamp - prev->timestamp;
+                const double e = dt <= 0 ? 1.0 : ease((time - prev->timestamp) / dt);
+                const ZoomKeyframe a = clamped(prev->x, prev->y, scale);
+                const ZoomKeyframe b = clamped(next.x, next.y, scale);
+                return ZoomKeyframe{scale, a.centerX + (b.centerX - a.centerX) * e,
+                                    a.centerY + (b.centerY - a.centerY) * e};
+            }
+            prev = &next;
+        }
+        return clamped(mids.back().x, mids.back().y, scale);
+    }
+
+    std::vector<ClickEvent> clicks_;
+    ZoomAnimator::Size size_;
+    std::vector<std::vector<ClickEvent>> mids_;
+};
+
+bool sameBits(const ZoomKeyframe& a, const ZoomKeyframe& b) {
+    return std::bit_cast<std::uint64_t>(a.scale) == std::bit_cast<std::uint64_t>(b.scale) &&
+           std::bit_cast<std::uint64_t>(a.centerX) == std::bit_cast<std::uint64_t>(b.centerX) &&
+           std::bit_cast<std::uint64_t>(a.centerY) == std::bit_cast<std::uint64_t>(b.centerY);
+}
+
+// Random lists: dense runs of clicks with ties in time, lists in time order and shuffled, ids that
+// sometimes repeat, offsets of zero or below, and now and then a value that is not finite.
+TEST(ZoomAnimator, GivesExactlyTheKeyframesOfTheQuadraticReference) {
+    std::mt19937 rng(20261219);
+    const auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        const int count = std::uniform_int_distribution<int>(0, 70)(rng);
+        const double grid = chance(0.5) ? 0.25 : 0.0;
+        const bool repeatIds = chance(0.25), oddValues = chance(0.1);
+        std::vector<ClickEvent> clicks;
+        for (int i = 0; i < count; ++i) {
+            ClickEvent c = click(uniform(0, 8), uniform(-100, 2100), uniform(-100, 1200), uniform(-0.5, 4),
+                                 uniform(0.5, 3.5), chance(0.1) ? 0.0 : uniform(0, 2));
+            if (grid > 0) c.timestamp = std::round(c.timestamp / grid) * grid;
+            if (chance(0.1)) c.endOffset = 0;
+            if (repeatIds && i > 0 && chance(0.3))
+                c.id = clicks[std::uniform_int_distribution<std::size_t>(0, clicks.size() - 1)(rng)].id;
+            if (oddValues && chance(0.1)) c.timestamp = std::numeric_limits<double>::quiet_NaN();
+            if (oddValues && chance(0.1)) c.endOffset = std::numeric_limits<double>::infinity();
+            clicks.push_back(c);
+        }
+        if (chance(0.5))
+            std::stable_sort(clicks.begin(), clicks.end(), [](const ClickEvent& a, const ClickEvent& b) {
+                return a.timestamp < b.timestamp;
+            });
+
+        const ReferenceAnimator reference(clicks, hd);
+        const ZoomAnimator animator(clicks, hd);
+        for (std::size_t i = 0; i < clicks.size(); ++i)
+            ASSERT_EQ(animator.intermediates(i), reference.intermediates(i))
+                << "round " << round << " click " << i;
+        std::vector<double> times;
+        for (double t = -1; t < 14; t += 0.01)
+            times.push_back(t);
+        for (const ClickEvent& c : clicks)
+            for (double t : {c.timestamp, c.timestamp - c.startOffset, c.timestamp + c.endOffset})
+                times.insert(times.end(), {t, std::nextafter(t, -INFINITY), std::nextafter(t, INFINITY)});
+        for (const double t : times)
+            ASSERT_TRUE(sameBits(animator.keyframe(t), reference.keyframe(t)))
+                << "round " << round << " t " << t;
+    }
 }
 
 } // namespace
