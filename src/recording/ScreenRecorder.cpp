@@ -387,6 +387,9 @@ void ScreenRecorder::finishMovie() {
     if (assetWriter_) {
         if (std::optional<std::string> error = assetWriter_->error())
             qCCritical(recorderLogger, "Asset writer error: %s", error->c_str());
+        // The movie is complete, but still in fragments.
+        if (std::optional<std::string> error = assetWriter_->indexError())
+            qCCritical(recorderLogger, "Cannot index the movie: %s", error->c_str());
     }
 }
 

@@ -1,20 +1,15 @@
 #include "platform/media/MovieInput.h"
 
 #include "platform/media/MediaError.h"
-
-extern "C" {
-#include <libavutil/dict.h>
-}
+#include "platform/media/MovieFile.h"
 
 namespace media {
 
 FormatContextPtr openMovieInput(const std::filesystem::path& path) {
     const AVInputFormat* movie = av_find_input_format("mov");
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVDictionary* options = localFileOptions();
     AVFormatContext* raw = nullptr;
-    // The "file:" prefix keeps a colon in a relative name from reading as a protocol.
-    int result = avformat_open_input(&raw, ("file:" + path.string()).c_str(), movie, &options);
+    int result = avformat_open_input(&raw, movieFileUrl(path).c_str(), movie, &options);
     av_dict_free(&options);
     if (result < 0) throw MediaError("Cannot open \"" + path.string() + "\": " + ffmpegErrorText(result));
     FormatContextPtr format(raw);

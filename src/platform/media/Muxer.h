@@ -35,7 +35,8 @@ class Muxer {
     bool needsGlobalHeader() const;
     // Before open: write the movie as fragments of at most this length, each complete on disk once
     // written, so that an interrupted file keeps all but its last fragment. finish() then rewrites it
-    // as a plain movie with one index, which seeks as fast as one written without fragments.
+    // as a plain movie with one index where the samples lie, which seeks as fast as one written without
+    // fragments.
     void setFragmentDuration(Time duration);
     // Before open: a stream with the encoder's parameters; returns its index.
     int addStream(const AVCodecContext& codec);
@@ -47,6 +48,9 @@ class Muxer {
     std::optional<std::string> finish();
     // Stops at once and closes the file as it is.
     void abort();
+    // After finish: why a finished fragmented movie kept its fragments. It plays as it is, but is not
+    // the plain movie that was asked for.
+    std::optional<std::string> indexError() const { return indexError_; }
 
   private:
     struct Queued {
@@ -77,6 +81,7 @@ class Muxer {
     std::deque<Queued> queue_;
     bool closed_ = false;              // no more packets are taken
     std::optional<std::string> error_; // the first failure
+    std::optional<std::string> indexError_;
 };
 
 } // namespace media

@@ -1,0 +1,22 @@
+#include "platform/media/MovieFile.h"
+
+namespace media {
+
+std::string movieFileUrl(const std::filesystem::path& path) {
+    return "file:" + path.string();
+}
+
+AVDictionary* localFileOptions() {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    return options;
+}
+
+int openMovieFile(AVIOContext** io, const std::filesystem::path& path, int flags) {
+    AVDictionary* options = localFileOptions();
+    int result = avio_open2(io, movieFileUrl(path).c_str(), flags, nullptr, &options);
+    av_dict_free(&options);
+    return result;
+}
+
+} // namespace media
