@@ -2,12 +2,12 @@
 
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/MovieBoxes.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -30,119 +30,10 @@ void check(int result, const char* what) {
     throw RewriteFailure("The fragmented movie holds a broken box");
 }
 
-// Big-endian fields of a box, bounds-checked.
-class Fields {
-  public:
-    explicit Fields(std::string_view data) : data_(data) {}
-
-    uint32_t u32() {
-        take(4);
-        return static_cast<uint32_t>(byte(at_ - 4)) << 24 | byte(at_ - 3) << 16 | byte(at_ - 2) << 8 |
-               byte(at_ - 1);
-    }
-    uint64_t u64() {
-        uint64_t high = u32();
-        return high << 32 | u32();
-    }
-    void skip(size_t bytes) { take(bytes); }
-
-  private:
-    uint32_t byte(size_t i) const { return static_cast<unsigned char>(data_[i]); }
-    void take(size_t bytes) {
-        if (data_.size() - at_ < bytes) broken();
-        at_ += bytes;
-    }
-
-    std::string_view data_;
-    size_t at_ = 0;
-};
-
-void putU32(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>(value >> shift & 0xff));
-}
-
-void putU64(std::string& out, uint64_t value) {
-    putU32(out, static_cast<uint32_t>(value >> 32));
-    putU32(out, static_cast<uint32_t>(value));
-}
-
-std::string makeBox(std::string_view type, std::string_view payload) {
-    std::string box;
-    if (payload.size() + 8 <= std::numeric_limits<uint32_t>::max()) {
-        putU32(box, static_cast<uint32_t>(payload.size() + 8));
-        box.append(type);
-    } else {
-        putU32(box, 1);
-        box.append(type);
-        putU64(box, payload.size() + 16);
-    }
-    box.append(payload);
-    return box;
-}
-
-struct BoxHeader {
-    std::string type;
-    uint64_t offset = 0;
-    uint64_t headerSize = 0;
-    uint64_t size = 0; // header included
-};
-
-// Reads a box header at an offset of data that ends at end; size 0 means "up to the end".
-BoxHeader readHeader(std::string_view bytes, uint64_t offset, uint64_t end) {
-    Fields fields(bytes);
-    BoxHeader header;
-    header.offset = offset;
-    uint64_t size = fields.u32();
-    header.type = std::string(bytes.substr(4, 4));
-    header.headerSize = 8;
-    if (size == 1) {
-        size = fields.u64();
-        header.headerSize = 16;
-    } else if (size == 0) {
-        size = end - offset;
-    }
-    if (size < header.headerSize || size > end - offset) broken();
-    header.size = size;
-    return header;
-}
-
-std::vector<BoxHeader> childBoxes(std::string_view payload) {
-    std::vector<BoxHeader> boxes;
-    uint64_t at = 0;
-    while (at < payload.size()) {
-        BoxHeader box = readHeader(payload.substr(at, 16), at, payload.size());
-        at += box.size;
-        boxes.push_back(std::move(box));
-    }
-    return boxes;
-}
-
-std::string_view payloadOf(std::string_view parent, const BoxHeader& box) {
-    return parent.substr(box.offset + box.headerSize, box.size - box.headerSize);
-}
-
-std::optional<std::string_view> findChild(std::string_view payload, std::string_view type) {
-    for (const BoxHeader& box : childBoxes(payload))
-        if (box.type == type) return payloadOf(payload, box);
-    return std::nullopt;
-}
-
 std::string_view child(std::string_view payload, std::string_view type) {
-    auto found = findChild(payload, type);
+    auto found = findChildBox(payload, type);
     if (!found) throw RewriteFailure("The fragmented movie has no " + std::string(type) + " box");
     return *found;
-}
-
-// A box rebuilt from its children, each kept or replaced by what change returns.
-using ChildChange = std::function<std::optional<std::string>(const BoxHeader&, std::string_view payload)>;
-std::string rebuild(std::string_view type, std::string_view payload, const ChildChange& change) {
-    std::string children;
-    for (const BoxHeader& box : childBoxes(payload)) {
-        std::optional<std::string> replaced = change(box, payloadOf(payload, box));
-        children += replaced ? *replaced : std::string(payload.substr(box.offset, box.size));
-    }
-    return makeBox(type, children);
 }
 
 class MovieFile {
@@ -235,7 +126,7 @@ Fragmented scanTopLevel(const MovieFile& file) {
     while (at < file.size()) {
         std::string bytes = file.read(at, 16);
         if (bytes.size() < 8) broken();
-        BoxHeader box = readHeader(bytes, at, file.size());
+        BoxHeader box = readBoxHeader(bytes, at, file.size());
         if (!seenIndex) {
             if (box.type == "moov") {
                 seenIndex = true;
@@ -257,8 +148,8 @@ std::vector<TrackLayout> readTracks(std::string_view moov) {
     std::vector<TrackLayout> tracks;
     for (const BoxHeader& box : childBoxes(moov)) {
         if (box.type != "trak") continue;
-        std::string_view trak = payloadOf(moov, box);
-        Fields tkhd(child(trak, "tkhd"));
+        std::string_view trak = boxPayload(moov, box);
+        BoxFields tkhd(child(trak, "tkhd"));
         uint32_t version = tkhd.u32() >> 24;
         tkhd.skip(version == 1 ? 16 : 8);
         TrackLayout track;
@@ -270,10 +161,10 @@ std::vector<TrackLayout> readTracks(std::string_view moov) {
         if (track.sampleDescription.empty()) throw RewriteFailure("The fragmented movie has no stsd box");
         tracks.push_back(std::move(track));
     }
-    if (auto mvex = findChild(moov, "mvex")) {
+    if (auto mvex = findChildBox(moov, "mvex")) {
         for (const BoxHeader& box : childBoxes(*mvex)) {
             if (box.type != "trex") continue;
-            Fields trex(payloadOf(*mvex, box));
+            BoxFields trex(boxPayload(*mvex, box));
             trex.skip(4);
             uint32_t trackID = trex.u32();
             trex.skip(8);
@@ -298,8 +189,8 @@ std::vector<std::vector<Chunk>> readFragments(const MovieFile& file, const Fragm
         bool firstTrack = true;
         for (const BoxHeader& traf : childBoxes(payload)) {
             if (traf.type != "traf") continue;
-            std::string_view trafPayload = payloadOf(payload, traf);
-            Fields tfhd(child(trafPayload, "tfhd"));
+            std::string_view trafPayload = boxPayload(payload, traf);
+            BoxFields tfhd(child(trafPayload, "tfhd"));
             uint32_t flags = tfhd.u32() & 0xffffff;
             auto found = trackIndex.find(tfhd.u32());
             if (found == trackIndex.end())
@@ -315,7 +206,7 @@ std::vector<std::vector<Chunk>> readFragments(const MovieFile& file, const Fragm
             uint64_t next = base;
             for (const BoxHeader& run : childBoxes(trafPayload)) {
                 if (run.type != "trun") continue;
-                Fields trun(payloadOf(trafPayload, run));
+                BoxFields trun(boxPayload(trafPayload, run));
                 uint32_t runFlags = trun.u32() & 0xffffff;
                 uint32_t count = trun.u32();
                 Chunk chunk;
@@ -356,7 +247,7 @@ std::string setupData(const AVCodecParameters& codec, const TrackLayout& track) 
     if (codec.codec_id != AV_CODEC_ID_H264 || (!extradata.empty() && extradata[0] == 1)) return extradata;
     size_t at = track.sampleDescription.find("avcC");
     if (at == std::string::npos || at < 4) throw RewriteFailure("The fragmented movie has no H.264 setup");
-    Fields sizeField(std::string_view(track.sampleDescription).substr(at - 4, 4));
+    BoxFields sizeField(std::string_view(track.sampleDescription).substr(at - 4, 4));
     uint32_t size = sizeField.u32();
     if (size < 8 || at - 4 + size > track.sampleDescription.size()) broken();
     return track.sampleDescription.substr(at + 4, size - 8);
@@ -497,7 +388,7 @@ class IndexMuxer {
         check(av_write_trailer(format_.get()), "write the index");
         avio_flush(io_);
         if (sink_.kept.size() < 8) throw RewriteFailure("The muxer wrote no index");
-        BoxHeader moov = readHeader(sink_.kept, 0, sink_.kept.size());
+        BoxHeader moov = readBoxHeader(sink_.kept, 0, sink_.kept.size());
         if (moov.type != "moov") throw RewriteFailure("The muxer wrote no index");
         return sink_.kept.substr(0, moov.size);
     }
@@ -553,7 +444,7 @@ std::string placeSamples(std::string_view index, const std::vector<TrackLayout>&
     auto only = [](std::string_view type, ChildChange change) {
         return [type, change](const BoxHeader& box, std::string_view payload) -> std::optional<std::string> {
             if (box.type != type) return std::nullopt;
-            return rebuild(type, payload, change);
+            return rebuildBox(type, payload, change);
         };
     };
     ChildChange minf = [&](const BoxHeader& box, std::string_view payload) -> std::optional<std::string> {
@@ -561,12 +452,12 @@ std::string placeSamples(std::string_view index, const std::vector<TrackLayout>&
         return stbl(box, payload);
     };
     ChildChange trak = only("mdia", only("minf", minf));
-    BoxHeader moov = readHeader(index, 0, index.size());
+    BoxHeader moov = readBoxHeader(index, 0, index.size());
     std::string rebuilt =
-        rebuild("moov", payloadOf(index, moov), [&](const BoxHeader& box, std::string_view payload) {
+        rebuildBox("moov", boxPayload(index, moov), [&](const BoxHeader& box, std::string_view payload) {
             if (box.type != "trak") return std::optional<std::string>();
             if (track >= tracks.size()) throw RewriteFailure("The index has more tracks than the movie");
-            std::string rebuilt = rebuild("trak", payload, trak);
+            std::string rebuilt = rebuildBox("trak", payload, trak);
             ++track;
             return std::optional<std::string>(std::move(rebuilt));
         });
@@ -587,7 +478,7 @@ std::optional<std::string> defragmentMovie(const std::filesystem::path& movie, c
         fragmentedSize = file->size();
         Fragmented fragmented = scanTopLevel(*file);
         std::string startIndex = file->read(fragmented.indexOffset, 16);
-        BoxHeader moovHeader = readHeader(startIndex, fragmented.indexOffset, file->size());
+        BoxHeader moovHeader = readBoxHeader(startIndex, fragmented.indexOffset, file->size());
         std::string moov = file->read(moovHeader.offset, moovHeader.size);
         fragmented.tracks = readTracks(std::string_view(moov).substr(moovHeader.headerSize));
         if (fragmented.tracks.size() != layout.nb_streams || timings.size() != layout.nb_streams)
