@@ -6,9 +6,13 @@ std::string movieFileUrl(const std::filesystem::path& path) {
     return "file:" + path.string();
 }
 
+std::string movieFileUrl(const std::filesystem::path& path, uint64_t length) {
+    return "subfile,,start,0,end," + std::to_string(length) + ",,:" + movieFileUrl(path);
+}
+
 AVDictionary* localFileOptions() {
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "protocol_whitelist", "file,subfile", 0);
     return options;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,7 +17,10 @@ namespace media {
 // The URL of a local file; the "file:" prefix keeps a colon in a relative name from reading as a
 // protocol.
 std::string movieFileUrl(const std::filesystem::path& path);
-// Options that allow the file protocol alone, for a file and for every file it makes FFmpeg open.
+// The URL of a local file's first length bytes, read as if the file ended there.
+std::string movieFileUrl(const std::filesystem::path& path, uint64_t length);
+// Options that allow local files alone (the file protocol and a part of a file), for a file and for
+// every file it makes FFmpeg open.
 // The caller frees them with av_dict_free.
 AVDictionary* localFileOptions();
 // Opens a local file for FFmpeg's I/O with AVIO_FLAG_READ or AVIO_FLAG_WRITE; FFmpeg's error code.
