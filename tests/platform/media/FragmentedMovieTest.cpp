@@ -2,6 +2,7 @@
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
 #include "platform/media/AssetWriter.h"
+#include "platform/media/FileAsset.h"
 #include "platform/media/MovieBoxes.h"
 #include "platform/media/Muxer.h"
 
@@ -94,45 +95,47 @@ class FragmentedMovieTest : public TempDirTest {};
 // A normal finish leaves a plain movie with one index, timed exactly like one written without
 // fragments: same packets at the same times, same track lengths.
 TEST_F(FragmentedMovieTest, FinishedMovieIsPlainAndTimedLikeAnUnfragmentedOne) {
-    auto plainPath = file("plain.mov");
-    auto fragmentedPath = file("fragmented.mov");
-    {
-        AssetWriter plain(plainPath);
-        writeClip(plain, 5);
-        finishAndWait(plain);
-        ASSERT_EQ(plain.status(), WriterStatus::completed) << plain.error().value_or("");
-    }
-    {
-        AssetWriter fragmented(fragmentedPath);
-        fragmented.setMovieFragmentInterval(Time{2, 1});
-        ASSERT_EQ(fragmented.movieFragmentInterval(), (Time{2, 1}));
-        writeClip(fragmented, 5);
-        finishAndWait(fragmented);
-        ASSERT_EQ(fragmented.status(), WriterStatus::completed) << fragmented.error().value_or("");
-        EXPECT_EQ(fragmented.indexError(), std::nullopt);
-    }
+    for (const char* extension : {".mov", ".mp4"}) {
+        SCOPED_TRACE(extension);
+        auto plainPath = file(std::string("plain") + extension);
+        auto fragmentedPath = file(std::string("fragmented") + extension);
+        {
+            AssetWriter plain(plainPath);
+            writeClip(plain, 5);
+            finishAndWait(plain);
+            ASSERT_EQ(plain.status(), WriterStatus::completed) << plain.error().value_or("");
+        }
+        {
+            AssetWriter fragmented(fragmentedPath);
+            fragmented.setMovieFragmentInterval(Time{2, 1});
+            ASSERT_EQ(fragmented.movieFragmentInterval(), (Time{2, 1}));
+            writeClip(fragmented, 5);
+            finishAndWait(fragmented);
+            ASSERT_EQ(fragmented.status(), WriterStatus::completed) << fragmented.error().value_or("");
+            EXPECT_EQ(fragmented.indexError(), std::nullopt);
+        }
 
-    // One data box and one index after it, as the plain writer lays a movie out.
-    std::string data = readFile(fragmentedPath);
-    std::vector<BoxHeader> top = childBoxes(data);
-    ASSERT_EQ(boxTypes(data), (std::vector<std::string>{"ftyp", "mdat", "moov"}));
-    EXPECT_EQ(count(boxTypes(boxPayload(data, top[2])), "mvex"), 0u);
+        // One data box and one index after it, as the plain writer lays a movie out.
+        std::string data = readFile(fragmentedPath);
+        std::vector<BoxHeader> top = childBoxes(data);
+        ASSERT_EQ(boxTypes(data), (std::vector<std::string>{"ftyp", "mdat", "moov"}));
+        EXPECT_EQ(count(boxTypes(boxPayload(data, top[2])), "mvex"), 0u);
 
-    auto plainProbe = probeMovie(plainPath);
-    auto fragmentedProbe = probeMovie(fragmentedPath);
-    ASSERT_FALSE(fragmentedProbe.is_null());
-    for (const char* type : {"video", "audio"}) {
-        SCOPED_TRACE(type);
-        auto expected = streamOfType(plainProbe, type);
-        auto actual = streamOfType(fragmentedProbe, type);
-        ASSERT_FALSE(actual.is_null());
-        EXPECT_EQ(actual["nb_read_frames"], expected["nb_read_frames"]);
-        EXPECT_EQ(actual["start_time"], expected["start_time"]);
-        EXPECT_EQ(actual["duration"], expected["duration"]);
-        EXPECT_EQ(actual["time_base"], expected["time_base"]);
+        auto plainProbe = probeMovie(plainPath);
+        auto fragmentedProbe = probeMovie(fragmentedPath);
+        ASSERT_FALSE(fragmentedProbe.is_null());
+        for (const char* type : {"video", "audio"}) {
+            SCOPED_TRACE(type);
+            auto expected = streamOfType(plainProbe, type);
+            auto actual = streamOfType(fragmentedProbe, type);
+            ASSERT_FALSE(actual.is_null());
+            for (const char* key : {"nb_read_frames", "nb_frames", "start_time", "duration", "time_base"})
+                EXPECT_EQ(actual[key], expected[key]) << key;
+        }
+        EXPECT_EQ(videoPacketTimes(fragmentedPath), videoPacketTimes(plainPath));
+        EXPECT_EQ(fragmentedProbe["format"]["duration"], plainProbe["format"]["duration"]);
+        EXPECT_EQ(Asset::open(fragmentedPath)->duration(), Asset::open(plainPath)->duration());
     }
-    EXPECT_EQ(videoPacketTimes(fragmentedPath), videoPacketTimes(plainPath));
-    EXPECT_EQ(fragmentedProbe["format"]["duration"], plainProbe["format"]["duration"]);
 }
 
 // A writer killed mid-recording leaves a movie that opens and plays up to its last whole fragment.
