@@ -150,11 +150,16 @@ void seekIndexed(benchmark::State& state) {
     exactSeek(state, Layout::indexed);
 }
 
-BENCHMARK(openPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(openFragmented)->Unit(benchmark::kMillisecond);
-BENCHMARK(openIndexed)->Unit(benchmark::kMillisecond);
-BENCHMARK(seekPlain)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(seekFragmented)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(seekIndexed)->Unit(benchmark::kMillisecond)->Iterations(20);
+// CPU time of the whole process, decoding threads included: steadier than the wall time on a busy machine.
+BENCHMARK(openPlain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(openFragmented)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(openIndexed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(seekPlain)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(seekFragmented)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(seekIndexed)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
