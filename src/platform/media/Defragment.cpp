@@ -3,16 +3,13 @@
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MovieBoxes.h"
+#include "platform/media/MovieFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <map>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace media {
 namespace {
@@ -35,70 +32,6 @@ std::string_view child(std::string_view payload, std::string_view type) {
     if (!found) throw RewriteFailure("The fragmented movie has no " + std::string(type) + " box");
     return *found;
 }
-
-class MovieFile {
-  public:
-    explicit MovieFile(const std::filesystem::path& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0) fail("open");
-        if (!S_ISREG(info.st_mode)) throw RewriteFailure("Cannot index " + path.string() + ": not a file");
-        size_ = static_cast<uint64_t>(info.st_size);
-    }
-    ~MovieFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MovieFile(const MovieFile&) = delete;
-    MovieFile& operator=(const MovieFile&) = delete;
-
-    uint64_t size() const { return size_; }
-
-    // Up to size bytes at an offset, fewer at the end of the file.
-    std::string read(uint64_t offset, uint64_t size) const {
-        std::string data(static_cast<size_t>(std::min(size, size_ - std::min(offset, size_))), '\0');
-        size_t done = 0;
-        while (done < data.size()) {
-            ssize_t got =
-                ::pread(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) fail("read");
-            done += static_cast<size_t>(got);
-        }
-        return data;
-    }
-
-    void write(uint64_t offset, std::string_view data) {
-        size_t done = 0;
-        while (done < data.size()) {
-            ssize_t put =
-                ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) fail("write");
-            if (put == 0) {
-                errno = ENOSPC;
-                fail("write");
-            }
-            done += static_cast<size_t>(put);
-        }
-    }
-
-    void sync() {
-        if (::fdatasync(fd_) != 0) fail("write");
-    }
-
-    // Back to its first size bytes; false when the file could not be cut.
-    bool truncate(uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
-
-  private:
-    [[noreturn]] void fail(const char* what) const {
-        throw RewriteFailure(std::string("Cannot ") + what + " " + path_.string() + ": " +
-                             std::strerror(errno));
-    }
-
-    std::filesystem::path path_;
-    int fd_ = -1;
-    uint64_t size_ = 0;
-};
 
 // One track of the starting index: its number, sample description and default sample size.
 struct TrackLayout {
