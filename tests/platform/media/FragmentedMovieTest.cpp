@@ -1,4 +1,5 @@
 #include "MovieProbe.h"
+#include "ReaderTestMovies.h"
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
 #include "platform/media/AssetWriter.h"
@@ -148,8 +149,12 @@ TEST_F(FragmentedMovieTest, MovieCutOffByAKillStillOpens) {
         AssetWriter writer(path);
         writer.setMovieFragmentInterval(Time{2, 1});
         writeClip(writer, kSeconds);
-        // Lets the encoders hand on what they hold; the last fragment stays in memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The encoders hand on what they hold; the muxer keeps the last fragment until the finish.
+        for (const auto& input : writer.inputs())
+            input->markAsFinished();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (readertest::wholeFragments(path) < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         raise(SIGKILL);
         _exit(1);
     }

@@ -130,7 +130,6 @@ std::filesystem::path makeCodedMovie(const CodedMovie& m) {
     return path;
 }
 
-// The fragments of a movie being written whose samples are all on disk.
 size_t wholeFragments(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string data(std::istreambuf_iterator<char>(in), {});
