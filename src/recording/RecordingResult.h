@@ -23,6 +23,8 @@ struct RecordingStats {
     // Of "recording.mov" after the stop: completed, failed or cancelled (no frame).
     media::WriterStatus writerStatus = media::WriterStatus::unknown;
     std::optional<std::string> writerError;
+    // Why a complete movie stayed in fragments (it still plays; seeking in it is less exact).
+    std::optional<std::string> indexError;
     // Why the stream ended by itself; none when it ran until the stop.
     std::optional<std::string> streamStopReason;
 

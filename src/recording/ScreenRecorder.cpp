@@ -476,6 +476,10 @@ void ScreenRecorder::finishMovie(RecordingResult& result) {
         qCCritical(recorderLogger, "Asset writer error: %s", result.stats.writerError->c_str());
     if (assetWriter_->status() == media::WriterStatus::failed)
         result.error = TamrixError::assetWriterFailed(result.stats.writerError.value_or("Unknown"));
+    // The movie is complete, but still in fragments.
+    result.stats.indexError = assetWriter_->indexError();
+    if (result.stats.indexError)
+        qCCritical(recorderLogger, "Cannot index the movie: %s", result.stats.indexError->c_str());
 }
 
 void ScreenRecorder::finishWebcamMovie() {

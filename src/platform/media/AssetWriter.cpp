@@ -154,6 +154,7 @@ void AssetWriter::finish(const std::function<void()>& completion) {
         if (status_ == WriterStatus::writing) {
             status_ = failure ? WriterStatus::failed : WriterStatus::completed;
             error_ = failure;
+            indexError_ = muxer_->indexError();
         }
     } else {
         tearDown(false);
@@ -210,6 +211,11 @@ WriterStatus AssetWriter::status() const {
 std::optional<std::string> AssetWriter::error() const {
     std::lock_guard lock(mutex_);
     return error_;
+}
+
+std::optional<std::string> AssetWriter::indexError() const {
+    std::lock_guard lock(mutex_);
+    return indexError_;
 }
 
 } // namespace media

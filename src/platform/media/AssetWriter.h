@@ -46,7 +46,8 @@ class AssetWriter {
 
     // Before startWriting: writes the movie as fragments of at most this length, so that a file cut off
     // by a crash still opens and plays up to its last whole fragment. finishWriting then leaves a plain
-    // movie with one index, as if written without fragments. QuickTime and MPEG-4 alike.
+    // movie with one index, as if written without fragments, without copying it. QuickTime and MPEG-4
+    // alike.
     void setMovieFragmentInterval(Time interval);
     std::optional<Time> movieFragmentInterval() const;
 
@@ -64,6 +65,9 @@ class AssetWriter {
 
     WriterStatus status() const;
     std::optional<std::string> error() const;
+    // Once completed: why a fragmented movie could not be given its plain index. The movie is complete
+    // and plays as fragments; the status stays completed.
+    std::optional<std::string> indexError() const;
 
   private:
     void fail(const std::string& reason);
@@ -79,6 +83,7 @@ class AssetWriter {
     std::vector<std::shared_ptr<WriterInput>> inputs_;
     WriterStatus status_ = WriterStatus::unknown;
     std::optional<std::string> error_;
+    std::optional<std::string> indexError_;
     std::optional<Time> fragmentInterval_;
     bool sessionStarted_ = false;
     bool finishing_ = false;

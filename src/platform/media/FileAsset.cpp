@@ -28,6 +28,11 @@ TimeRange streamRange(const AVStream& stream, const AVFormatContext& format) {
     Time length = timeFromStream(stream.duration, stream.time_base);
     if (!length.isValid())
         length = format.duration != AV_NOPTS_VALUE ? Time{format.duration, AV_TIME_BASE, true} : Time::zero();
+    // A file cut short lists samples it does not hold: the track ends where they start.
+    if (std::optional<int64_t> missing = firstMissingSample(format, stream)) {
+        Time end = std::max(timeFromStream(*missing, stream.time_base), start);
+        length = std::min(length, end - start);
+    }
     return TimeRange{start, length};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/media/Muxer.h"
 
 #include "platform/media/MediaError.h"
+#include "platform/media/MovieFile.h"
 #include "platform/media/ThreadName.h"
 
 namespace media {
@@ -51,8 +52,7 @@ void Muxer::setFragmentDuration(Time duration) {
 
 void Muxer::open(FailureHandler onFailure) {
     onFailure_ = std::move(onFailure);
-    // The "file:" prefix keeps a colon in a relative name from reading as a protocol.
-    int result = avio_open(&format_->pb, ("file:" + path_.string()).c_str(), AVIO_FLAG_WRITE);
+    int result = openMovieFile(&format_->pb, path_, AVIO_FLAG_WRITE);
     if (result < 0) throw MediaError(describe("create", result));
     AVDictionary* options = nullptr;
     if (fragmentDuration_) {
@@ -141,8 +141,8 @@ std::optional<std::string> Muxer::finish() {
     std::optional<std::string> closing = closeFile();
     if (failure) return failure;
     if (closing) return closing;
-    // The fragmented file is complete and plays; a failed rewrite only leaves it slower to seek.
-    if (fragmentDuration_) defragmentMovie(path_, *format_, timings_);
+    // The fragmented file is complete and plays either way.
+    if (fragmentDuration_) indexError_ = defragmentMovie(path_, *format_, timings_);
     return std::nullopt;
 }
 

@@ -34,7 +34,8 @@ class Muxer {
     bool needsGlobalHeader() const;
     // Before open: write the movie as fragments of at most this length, each complete on disk once
     // written, so that an interrupted file keeps all but its last fragment. finish() then rewrites it
-    // as a plain movie with one index, which seeks as fast as one written without fragments.
+    // as a plain movie with one index where the samples lie, which seeks as fast as one written without
+    // fragments.
     void setFragmentDuration(Time duration);
     // Before open: a stream with the encoder's parameters; returns its index.
     int addStream(const AVCodecContext& codec);
@@ -46,6 +47,9 @@ class Muxer {
     std::optional<std::string> finish();
     // Stops at once and closes the file as it is.
     void abort();
+    // After finish: why a finished fragmented movie kept its fragments. It plays as it is, but is not
+    // the plain movie that was asked for.
+    std::optional<std::string> indexError() const { return indexError_; }
 
   private:
     struct Queued {
@@ -74,6 +78,7 @@ class Muxer {
     BoundedQueue<Queued> queue_;
     std::mutex mutex_;
     std::optional<std::string> error_; // the first failure
+    std::optional<std::string> indexError_;
 };
 
 } // namespace media

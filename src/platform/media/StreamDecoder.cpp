@@ -15,6 +15,7 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, int streamIndex)
         throw MediaError("\"" + fileName_ + "\" has no stream " + std::to_string(streamIndex));
 
     AVStream* s = format_->streams[streamIndex];
+    missingSample_ = firstMissingSample(*format_, *s);
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         if (static_cast<int>(i) != streamIndex) format_->streams[i]->discard = AVDISCARD_ALL;
 
@@ -51,22 +52,30 @@ bool StreamDecoder::receive(AVFrame& frame) {
 void StreamDecoder::readPacket() {
     for (;;) {
         int result = av_read_frame(format_.get(), packet_.get());
-        if (result == AVERROR_EOF) {
-            draining_ = true;
-            result = avcodec_send_packet(codec_.get(), nullptr);
-            if (result < 0 && result != AVERROR_EOF) fail("decode", result);
-            return;
-        }
+        if (result == AVERROR_EOF) return drain();
+        // Where a file was cut short, what it holds in full is the stream; a failure there is its end.
+        if (result < 0 && missingSample_) return drain();
         if (result < 0) fail("read", result);
         if (packet_->stream_index != streamIndex_) {
             av_packet_unref(packet_.get());
             continue;
+        }
+        if (missingSample_ && ((packet_->flags & AV_PKT_FLAG_CORRUPT) ||
+                               (packet_->dts != AV_NOPTS_VALUE && packet_->dts >= *missingSample_))) {
+            av_packet_unref(packet_.get());
+            return drain();
         }
         result = avcodec_send_packet(codec_.get(), packet_.get());
         av_packet_unref(packet_.get());
         if (result < 0) fail("decode", result);
         return;
     }
+}
+
+void StreamDecoder::drain() {
+    draining_ = true;
+    int result = avcodec_send_packet(codec_.get(), nullptr);
+    if (result < 0 && result != AVERROR_EOF) fail("decode", result);
 }
 
 void StreamDecoder::seek(Time time) {

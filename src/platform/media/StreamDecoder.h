@@ -32,6 +32,7 @@ class StreamDecoder {
 
   private:
     void readPacket();
+    void drain();
     [[noreturn]] void fail(const char* what, int result) const;
 
     std::string fileName_;
@@ -39,6 +40,8 @@ class StreamDecoder {
     CodecContextPtr codec_;
     PacketPtr packet_;
     int streamIndex_;
+    // The decode time of the first sample that a file cut short does not hold: the stream ends there.
+    std::optional<int64_t> missingSample_;
     bool draining_ = false;
 };
 

@@ -1,13 +1,20 @@
 #include "MovieProbe.h"
+#include "ReaderTestMovies.h"
 #include "TestSignals.h"
 #include "WriterTestSupport.h"
 #include "platform/media/AssetWriter.h"
+#include "platform/media/FileAsset.h"
+#include "platform/media/MovieBoxes.h"
+#include "platform/media/Muxer.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,44 +27,21 @@ using namespace test;
 constexpr int kFps = 30;
 constexpr int kAudioBlock = 1600; // one video frame of 48 kHz audio
 
-// The four-character types of the boxes at one level of an ISO/QuickTime file.
-std::vector<std::string> boxTypes(const std::string& data, size_t begin, size_t end) {
-    std::vector<std::string> types;
-    size_t at = begin;
-    while (at + 8 <= end) {
-        auto byte = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(data[i])); };
-        uint64_t size = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-        std::string type = data.substr(at + 4, 4);
-        if (size == 1 && at + 16 <= end) {
-            size = 0;
-            for (size_t i = 0; i < 8; ++i)
-                size = size << 8 | byte(at + 8 + i);
-        } else if (size == 0) {
-            size = end - at;
-        }
-        if (size < 8) break;
-        types.push_back(type);
-        at += size;
-    }
-    return types;
-}
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-size_t count(const std::vector<std::string>& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
+// The types of the boxes that data is made of.
+std::vector<std::string> boxTypes(std::string_view data) {
+    std::vector<std::string> types;
+    for (const BoxHeader& box : childBoxes(data))
+        types.push_back(box.type);
+    return types;
 }
 
-std::vector<std::string> moovChildren(const std::string& data) {
-    size_t at = data.find("moov");
-    if (at == std::string::npos || at < 4) return {};
-    auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(data[i])); };
-    size_t start = at - 4;
-    uint32_t size = byte(start) << 24 | byte(start + 1) << 16 | byte(start + 2) << 8 | byte(start + 3);
-    return boxTypes(data, start + 8, std::min(data.size(), start + size));
+size_t count(const std::vector<std::string>& types, const std::string& type) {
+    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
 }
 
 // Writes seconds of a moving pattern and a stereo tone, frame by frame as a live source would.
@@ -77,51 +61,82 @@ void writeClip(AssetWriter& writer, double seconds) {
     }
 }
 
+// A movie of 3 s of packets that the muxer stores as they come (no encoder), in fragments of 1 s:
+// two runs write the same bytes. Returns the finish's failure and the index's.
+std::pair<std::optional<std::string>, std::optional<std::string>>
+muxPackets(const std::filesystem::path& path) {
+    initializeFfmpeg();
+    Muxer muxer(path, FileType::quickTimeMovie);
+    CodecContextPtr codec(avcodec_alloc_context3(nullptr));
+    codec->codec_type = AVMEDIA_TYPE_VIDEO;
+    codec->codec_id = AV_CODEC_ID_MJPEG;
+    codec->width = 64;
+    codec->height = 36;
+    codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    codec->time_base = AVRational{1, kFps};
+    codec->framerate = AVRational{kFps, 1};
+    muxer.setFragmentDuration(Time{1, 1});
+    int stream = muxer.addStream(*codec);
+    muxer.open([](const std::string&) {});
+    for (int i = 0; i < 3 * kFps; ++i) {
+        PacketPtr packet = makePacket();
+        EXPECT_EQ(av_new_packet(packet.get(), 1000 + i % 7 * 10), 0);
+        std::fill_n(packet->data, packet->size, static_cast<uint8_t>(i));
+        packet->pts = packet->dts = i;
+        packet->duration = 1;
+        packet->flags = AV_PKT_FLAG_KEY;
+        EXPECT_TRUE(muxer.write(stream, std::move(packet), codec->time_base));
+    }
+    std::optional<std::string> failure = muxer.finish();
+    return {failure, muxer.indexError()};
+}
+
 class FragmentedMovieTest : public TempDirTest {};
 
 // A normal finish leaves a plain movie with one index, timed exactly like one written without
 // fragments: same packets at the same times, same track lengths.
 TEST_F(FragmentedMovieTest, FinishedMovieIsPlainAndTimedLikeAnUnfragmentedOne) {
-    auto plainPath = file("plain.mov");
-    auto fragmentedPath = file("fragmented.mov");
-    {
-        AssetWriter plain(plainPath);
-        writeClip(plain, 5);
-        finishAndWait(plain);
-        ASSERT_EQ(plain.status(), WriterStatus::completed) << plain.error().value_or("");
-    }
-    {
-        AssetWriter fragmented(fragmentedPath);
-        fragmented.setMovieFragmentInterval(Time{2, 1});
-        ASSERT_EQ(fragmented.movieFragmentInterval(), (Time{2, 1}));
-        writeClip(fragmented, 5);
-        finishAndWait(fragmented);
-        ASSERT_EQ(fragmented.status(), WriterStatus::completed) << fragmented.error().value_or("");
-    }
-    EXPECT_FALSE(std::filesystem::exists(file("fragmented.mov.rewrite")));
+    for (const char* extension : {".mov", ".mp4"}) {
+        SCOPED_TRACE(extension);
+        auto plainPath = file(std::string("plain") + extension);
+        auto fragmentedPath = file(std::string("fragmented") + extension);
+        {
+            AssetWriter plain(plainPath);
+            writeClip(plain, 5);
+            finishAndWait(plain);
+            ASSERT_EQ(plain.status(), WriterStatus::completed) << plain.error().value_or("");
+        }
+        {
+            AssetWriter fragmented(fragmentedPath);
+            fragmented.setMovieFragmentInterval(Time{2, 1});
+            ASSERT_EQ(fragmented.movieFragmentInterval(), (Time{2, 1}));
+            writeClip(fragmented, 5);
+            finishAndWait(fragmented);
+            ASSERT_EQ(fragmented.status(), WriterStatus::completed) << fragmented.error().value_or("");
+            EXPECT_EQ(fragmented.indexError(), std::nullopt);
+        }
 
-    std::string data = readFile(fragmentedPath);
-    auto top = boxTypes(data, 0, data.size());
-    EXPECT_EQ(count(top, "moov"), 1u);
-    EXPECT_EQ(count(top, "moof"), 0u);
-    EXPECT_EQ(count(top, "mfra"), 0u);
-    EXPECT_EQ(count(moovChildren(data), "mvex"), 0u);
+        // One data box and one index after it, as the plain writer lays a movie out.
+        std::string data = readFile(fragmentedPath);
+        std::vector<BoxHeader> top = childBoxes(data);
+        ASSERT_EQ(boxTypes(data), (std::vector<std::string>{"ftyp", "mdat", "moov"}));
+        EXPECT_EQ(count(boxTypes(boxPayload(data, top[2])), "mvex"), 0u);
 
-    auto plainProbe = probeMovie(plainPath);
-    auto fragmentedProbe = probeMovie(fragmentedPath);
-    ASSERT_FALSE(fragmentedProbe.is_null());
-    for (const char* type : {"video", "audio"}) {
-        SCOPED_TRACE(type);
-        auto expected = streamOfType(plainProbe, type);
-        auto actual = streamOfType(fragmentedProbe, type);
-        ASSERT_FALSE(actual.is_null());
-        EXPECT_EQ(actual["nb_read_frames"], expected["nb_read_frames"]);
-        EXPECT_EQ(actual["start_time"], expected["start_time"]);
-        EXPECT_EQ(actual["duration"], expected["duration"]);
-        EXPECT_EQ(actual["time_base"], expected["time_base"]);
+        auto plainProbe = probeMovie(plainPath);
+        auto fragmentedProbe = probeMovie(fragmentedPath);
+        ASSERT_FALSE(fragmentedProbe.is_null());
+        for (const char* type : {"video", "audio"}) {
+            SCOPED_TRACE(type);
+            auto expected = streamOfType(plainProbe, type);
+            auto actual = streamOfType(fragmentedProbe, type);
+            ASSERT_FALSE(actual.is_null());
+            for (const char* key : {"nb_read_frames", "nb_frames", "start_time", "duration", "time_base"})
+                EXPECT_EQ(actual[key], expected[key]) << key;
+        }
+        EXPECT_EQ(videoPacketTimes(fragmentedPath), videoPacketTimes(plainPath));
+        EXPECT_EQ(fragmentedProbe["format"]["duration"], plainProbe["format"]["duration"]);
+        EXPECT_EQ(Asset::open(fragmentedPath)->duration(), Asset::open(plainPath)->duration());
     }
-    EXPECT_EQ(videoPacketTimes(fragmentedPath), videoPacketTimes(plainPath));
-    EXPECT_EQ(fragmentedProbe["format"]["duration"], plainProbe["format"]["duration"]);
 }
 
 // A writer killed mid-recording leaves a movie that opens and plays up to its last whole fragment.
@@ -134,8 +149,12 @@ TEST_F(FragmentedMovieTest, MovieCutOffByAKillStillOpens) {
         AssetWriter writer(path);
         writer.setMovieFragmentInterval(Time{2, 1});
         writeClip(writer, kSeconds);
-        // Lets the encoders hand on what they hold; the last fragment stays in memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The encoders hand on what they hold; the muxer keeps the last fragment until the finish.
+        for (const auto& input : writer.inputs())
+            input->markAsFinished();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (readertest::wholeFragments(path) < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         raise(SIGKILL);
         _exit(1);
     }
@@ -143,8 +162,7 @@ TEST_F(FragmentedMovieTest, MovieCutOffByAKillStillOpens) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    std::string data = readFile(path);
-    EXPECT_GE(count(boxTypes(data, 0, data.size()), "moof"), 2u);
+    EXPECT_GE(count(boxTypes(readFile(path)), "moof"), 2u);
     auto probe = probeMovie(path);
     ASSERT_FALSE(probe.is_null());
     auto video = streamOfType(probe, "video");
@@ -159,6 +177,49 @@ TEST_F(FragmentedMovieTest, MovieCutOffByAKillStillOpens) {
     auto audio = streamOfType(probe, "audio");
     ASSERT_FALSE(audio.is_null());
     EXPECT_NEAR(number(audio, "duration"), number(video, "duration"), 0.1);
+}
+
+// The index goes where the fragments end and not a sample moves; when it cannot be written (here the
+// file may not grow past the fragments, as on a full disk) the fragmented movie stays as it was, plays,
+// and the reason is given.
+TEST_F(FragmentedMovieTest, IndexingMovesNoSampleAndAFailedIndexLeavesThePlayableFragments) {
+    auto indexed = file("indexed.mov");
+    auto [failure, indexError] = muxPackets(indexed);
+    ASSERT_EQ(failure, std::nullopt);
+    ASSERT_EQ(indexError, std::nullopt);
+    std::string plain = readFile(indexed);
+    std::vector<BoxHeader> top = childBoxes(plain);
+    ASSERT_EQ(boxTypes(plain), (std::vector<std::string>{"ftyp", "mdat", "moov"}));
+    const uint64_t fragmentsEnd = top[2].offset;
+
+    auto fragmentedPath = file("fragmented.mov");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{fragmentsEnd, fragmentsEnd};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto [childFailure, childIndexError] = muxPackets(fragmentedPath);
+        std::ofstream(file("reason.txt")) << childIndexError.value_or("");
+        _exit(childFailure ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_THAT(readFile(file("reason.txt")), testing::HasSubstr(strerror(EFBIG)));
+
+    std::string fragmented = readFile(fragmentedPath);
+    ASSERT_EQ(fragmented.size(), fragmentsEnd);
+    std::vector<BoxHeader> fragments = childBoxes(fragmented);
+    ASSERT_GE(fragments.size(), 4u);
+    EXPECT_EQ(fragments[1].type, "moov");
+    EXPECT_EQ(count(boxTypes(fragmented), "moof"), 3u);
+    EXPECT_EQ(videoPacketTimes(fragmentedPath).size(), static_cast<size_t>(3 * kFps));
+    // The plain movie is the fragmented one with a new first header over the start of the fragments.
+    const size_t changedAt = fragments[1].offset;
+    EXPECT_EQ(plain.substr(0, changedAt), fragmented.substr(0, changedAt));
+    EXPECT_EQ(plain.substr(changedAt + 16, fragmentsEnd - changedAt - 16), fragmented.substr(changedAt + 16));
+    EXPECT_EQ(videoPacketTimes(indexed), videoPacketTimes(fragmentedPath));
 }
 
 } // namespace

@@ -59,6 +59,18 @@ std::vector<double> videoPacketTimes(const std::filesystem::path& movie) {
     return times;
 }
 
+std::vector<std::pair<int64_t, int64_t>> videoPacketPlaces(const std::filesystem::path& movie) {
+    std::string output =
+        run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size -print_format json " +
+            quoted(movie) + " 2>/dev/null");
+    auto json = nlohmann::json::parse(output, nullptr, false);
+    std::vector<std::pair<int64_t, int64_t>> places;
+    if (json.is_discarded() || !json.contains("packets")) return places;
+    for (const auto& packet : json["packets"])
+        places.emplace_back(std::stoll(packet.value("pos", "-1")), std::stoll(packet.value("size", "0")));
+    return places;
+}
+
 std::vector<float> decodeAudioMono(const std::filesystem::path& movie) {
     std::string output =
         run("ffmpeg -v error -i " + quoted(movie) + " -map 0:a:0 -f f32le -ac 1 -ar 48000 - 2>/dev/null");

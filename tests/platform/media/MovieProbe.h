@@ -16,6 +16,8 @@ nlohmann::json probeMovie(const std::filesystem::path& movie);
 nlohmann::json streamOfType(const nlohmann::json& probe, const std::string& type);
 // Presentation times (seconds) of every packet of the first video stream, in presentation order.
 std::vector<double> videoPacketTimes(const std::filesystem::path& movie);
+// Where each packet of the first video stream lies in the file (offset, size), in decode order.
+std::vector<std::pair<int64_t, int64_t>> videoPacketPlaces(const std::filesystem::path& movie);
 // The first audio track decoded to mono float at 48 kHz.
 std::vector<float> decodeAudioMono(const std::filesystem::path& movie);
 // One decoded video frame (0-based index) as RGB, 3 bytes per pixel, converted with BT.709 limited range.

@@ -2,12 +2,18 @@
 
 #include "TestSignals.h"
 #include "platform/media/AssetWriter.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MovieBoxes.h"
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,9 +55,14 @@ void appendWhenReady(media::WriterInput& input, const media::SampleBuffer& sampl
     if (!input.append(sample)) throw std::runtime_error("The writer refused a sample");
 }
 
-void writeCodedMovie(const CodedMovie& m, const std::filesystem::path& path) {
+struct CodedInputs {
+    std::shared_ptr<media::WriterInput> video;
+    std::shared_ptr<media::WriterInput> audio;
+};
+
+// Starts the writer and appends every frame and all the sound; the writer is left to finish.
+CodedInputs writeCodedSamples(const CodedMovie& m, media::AssetWriter& writer) {
     using namespace media;
-    AssetWriter writer(path, m.container == "mp4" ? FileType::mpeg4 : FileType::quickTimeMovie);
     auto video = WriterInput::makeVideo(VideoSettings{.width = 64,
                                                       .height = 36,
                                                       .averageBitRate = 400000,
@@ -64,7 +75,7 @@ void writeCodedMovie(const CodedMovie& m, const std::filesystem::path& path) {
             AudioSettings{.sampleRate = m.audioRate, .channels = m.audioChannels, .bitRate = 96000});
         writer.add(audio);
     }
-    if (!writer.startWriting()) throw std::runtime_error("Cannot write " + path.string());
+    if (!writer.startWriting()) throw std::runtime_error("Cannot write " + writer.path().string());
     writer.startSession(Time::zero());
 
     PixelBufferPool pool(64, 36);
@@ -85,6 +96,17 @@ void writeCodedMovie(const CodedMovie& m, const std::filesystem::path& path) {
             audioDone += count;
         }
     }
+    return {video, audio};
+}
+
+media::FileType fileTypeOf(const CodedMovie& m) {
+    return m.container == "mp4" ? media::FileType::mpeg4 : media::FileType::quickTimeMovie;
+}
+
+void writeCodedMovie(const CodedMovie& m, const std::filesystem::path& path) {
+    using namespace media;
+    AssetWriter writer(path, fileTypeOf(m));
+    auto [video, audio] = writeCodedSamples(m, writer);
     video->markAsFinished();
     if (audio) audio->markAsFinished();
     std::promise<void> finished;
@@ -106,6 +128,51 @@ std::filesystem::path makeCodedMovie(const CodedMovie& m) {
     writeCodedMovie(m, partial);
     std::filesystem::rename(partial, path);
     return path;
+}
+
+size_t wholeFragments(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string data(std::istreambuf_iterator<char>(in), {});
+    size_t fragments = 0;
+    uint64_t at = 0;
+    bool afterIndex = false;
+    while (at + 8 <= data.size()) {
+        media::BoxHeader box;
+        try {
+            box = media::readBoxHeader(std::string_view(data).substr(at, 16), at, data.size());
+        } catch (const media::MediaError&) {
+            break;
+        }
+        if (box.type == "mdat" && afterIndex) ++fragments;
+        afterIndex = box.type == "moof";
+        at += box.size;
+    }
+    return fragments;
+}
+
+void makeCutOffMovie(const CodedMovie& m, double fragmentSeconds, const std::filesystem::path& path) {
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("Cannot fork");
+    if (child == 0) {
+        try {
+            media::AssetWriter writer(path, fileTypeOf(m));
+            writer.setMovieFragmentInterval(media::Time::fromSeconds(fragmentSeconds));
+            auto [video, audio] = writeCodedSamples(m, writer);
+            // The encoders hand on what they hold; the muxer keeps the last fragment until the finish.
+            video->markAsFinished();
+            if (audio) audio->markAsFinished();
+            const auto whole = static_cast<size_t>(m.seconds / fragmentSeconds);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (wholeFragments(path) < whole && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            raise(SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        throw std::runtime_error("The writer of " + path.string() + " did not get as far as its kill");
 }
 
 int frameNumberOf(const media::PixelBuffer& frame) {

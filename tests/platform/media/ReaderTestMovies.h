@@ -23,6 +23,13 @@ struct CodedMovie {
 // Makes the movie with the layer's own writer, once per build tree, and returns its path.
 std::filesystem::path makeCodedMovie(const CodedMovie& movie);
 
+// The fragments of a movie being written whose samples are all on disk.
+size_t wholeFragments(const std::filesystem::path& path);
+
+// Writes the movie as fragments of that many seconds in a child process that is killed before the
+// finish, as a crash would leave it: every fragment but the last.
+void makeCutOffMovie(const CodedMovie& movie, double fragmentSeconds, const std::filesystem::path& path);
+
 // The frame number a coded movie's frame shows (10 bits).
 int frameNumberOf(const media::PixelBuffer& frame);
 
