@@ -451,10 +451,9 @@ TEST_F(ExportOutcomeTest, ValuesNoEditorWritesExportTheirBoundedLength) {
 TEST_F(ExportOutcomeTest, BothExportersTreatACutOffRecordingAlike) {
     const fs::path cut = outFolder("cut") / "recording.mov";
     writeCutOffRecording(cut, 4.0, 0.7);
-    // Reading such a movie up to its last whole frame is the media reader's part; the MP4 alone
-    // reads the audio, so until then only the MP4 fails.
+    // The MP4 alone reads the audio: the reader must take both tracks up to the cut.
     if (const std::optional<std::string> error = audioReadingError(cut))
-        GTEST_SKIP() << "the media reader does not read a cut-off movie to its last whole frame: " << *error;
+        FAIL() << "the cut-off movie's audio does not read to its last whole frame: " << *error;
     for (const std::vector<TimelineSegment>& segments :
          {std::vector<TimelineSegment>{TimelineSegment{}}, std::vector<TimelineSegment>{segment(0, 1, 2)}}) {
         std::optional<std::string> errors[2];
