@@ -1,5 +1,6 @@
 #include "recording/WindowPickerView.h"
 
+#include "platform/desktop/XcbConnection.h"
 #include "recording/AppIconLookup.h"
 
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QPromise>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -23,12 +25,43 @@ namespace tamrix {
 struct WindowPickerView::Loaded {
     std::vector<capture::Window> windows;
     std::map<std::string, std::string> iconNames;
+    std::map<uint32_t, QImage> windowIcons;
     std::optional<std::string> error;
 };
 
 namespace {
 
 constexpr int kIconSide = 32;
+
+QImage toImage(const capture::WindowIcon& icon) {
+    QImage image(static_cast<int>(icon.width), static_cast<int>(icon.height), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = icon.argb.data() + static_cast<size_t>(y) * icon.width;
+        std::copy(row, row + icon.width, reinterpret_cast<QRgb*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+// Reads on one connection of its own, opened on the worker at the first window.
+WindowPickerView::WindowIconReader systemWindowIcons() {
+    struct Reader {
+        std::unique_ptr<desktop::XcbConnection> connection;
+        bool failed = false;
+    };
+    auto reader = std::make_shared<Reader>();
+    return [reader](uint32_t windowID) -> std::optional<capture::WindowIcon> {
+        if (!reader->connection && !reader->failed) {
+            try {
+                reader->connection = std::make_unique<desktop::XcbConnection>();
+            } catch (const desktop::XcbError&) {
+                reader->failed = true;
+            }
+        }
+        if (!reader->connection) return std::nullopt;
+        // Twice the row's icon, for screens at a scale of 2.
+        return capture::readWindowIcon(*reader->connection, windowID, 2 * kIconSide);
+    };
+}
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -203,10 +236,12 @@ void WindowPickerView::setBody(Body body) {
 
 void WindowPickerView::load(ContentSource source) {
     AppIconLookup lookup = AppIconLookup::system();
-    load(std::move(source), [lookup](const std::string& id) { return lookup.iconName(id); });
+    load(
+        std::move(source), [lookup](const std::string& id) { return lookup.iconName(id); },
+        systemWindowIcons());
 }
 
-void WindowPickerView::load(ContentSource source, IconNameLookup iconNames) {
+void WindowPickerView::load(ContentSource source, IconNameLookup iconNames, WindowIconReader windowIcons) {
     rows_.clear();
     list_->clear();
     setBody(Body::loading);
@@ -227,36 +262,48 @@ void WindowPickerView::load(ContentSource source, IconNameLookup iconNames) {
             QIcon icon = AppIconLookup::iconFromName(name);
             if (!icon.isNull()) icons.emplace(id, icon);
         }
-        showWindows(loaded.windows, icons);
+        std::map<uint32_t, QIcon> ownIcons;
+        for (const auto& [id, image] : loaded.windowIcons)
+            ownIcons.emplace(id, QIcon(QPixmap::fromImage(image)));
+        showWindows(loaded.windows, icons, ownIcons);
     });
     promise->start();
-    QThreadPool::globalInstance()->start(
-        [promise, source = std::move(source), iconNames = std::move(iconNames)] {
-            Loaded loaded;
-            try {
-                loaded.windows = pickableWindows(source().windows);
-                if (iconNames) loaded.iconNames = appIconNames(loaded.windows, iconNames);
-            } catch (const std::exception& error) {
-                loaded.error = error.what();
-            } catch (...) {
-                loaded.error = "Unknown error";
+    QThreadPool::globalInstance()->start([promise, source = std::move(source),
+                                          iconNames = std::move(iconNames),
+                                          windowIcons = std::move(windowIcons)] {
+        Loaded loaded;
+        try {
+            loaded.windows = pickableWindows(source().windows);
+            if (iconNames) loaded.iconNames = appIconNames(loaded.windows, iconNames);
+            for (const capture::Window& window : loaded.windows) {
+                if (!windowIcons) break;
+                if (std::optional<capture::WindowIcon> icon = windowIcons(window.windowID))
+                    loaded.windowIcons.emplace(window.windowID, toImage(*icon));
             }
-            promise->addResult(std::move(loaded));
-            promise->finish();
-        });
+        } catch (const std::exception& error) {
+            loaded.error = error.what();
+        } catch (...) {
+            loaded.error = "Unknown error";
+        }
+        promise->addResult(std::move(loaded));
+        promise->finish();
+    });
 }
 
 void WindowPickerView::showWindows(const std::vector<capture::Window>& windows,
-                                   const std::map<std::string, QIcon>& icons) {
+                                   const std::map<std::string, QIcon>& appIcons,
+                                   const std::map<uint32_t, QIcon>& windowIcons) {
     rows_.clear();
     list_->clear();
     const QIcon fallback = fallbackIcon(this);
     for (const capture::Window& window : pickableWindows(windows)) {
         rows_.push_back(windowPickerRow(window));
         QIcon icon = fallback;
-        if (window.owningApplication) {
-            auto found = icons.find(window.owningApplication->bundleIdentifier);
-            if (found != icons.end()) icon = found->second;
+        if (auto own = windowIcons.find(window.windowID); own != windowIcons.end()) {
+            icon = own->second;
+        } else if (window.owningApplication) {
+            auto found = appIcons.find(window.owningApplication->bundleIdentifier);
+            if (found != appIcons.end()) icon = found->second;
         }
         auto* item = new QListWidgetItem(list_);
         item->setData(Qt::UserRole, window.windowID);
@@ -278,6 +325,12 @@ void WindowPickerView::choose(int row) {
     if (answered_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
     answered_ = true;
     if (onSelect) onSelect(selectedWindowFor(rows_[static_cast<size_t>(row)].window));
+}
+
+void WindowPickerView::showEvent(QShowEvent* event) {
+    // A window manager's restore is no new showing.
+    if (!event->spontaneous()) answered_ = false;
+    QDialog::showEvent(event);
 }
 
 void WindowPickerView::reject() {

@@ -2,6 +2,7 @@
 
 #include "model/SelectedWindow.h"
 #include "platform/capture/ShareableContent.h"
+#include "platform/capture/WindowIcon.h"
 #include "recording/WindowPickerRow.h"
 
 #include <QDialog>
@@ -34,6 +35,8 @@ class WindowPickerView : public QDialog {
     // A program's icon name, or none; called on the worker.
     using IconNameLookup =
         std::function<std::optional<std::string>(const std::string& applicationIdentifier)>;
+    // A window's own icon, or none; called on the worker.
+    using WindowIconReader = std::function<std::optional<capture::WindowIcon>(uint32_t windowID)>;
 
     explicit WindowPickerView(QWidget* parent = nullptr);
     ~WindowPickerView() override;
@@ -45,12 +48,15 @@ class WindowPickerView : public QDialog {
 
     // Reads the content on a worker thread, then lists it. A result that arrives after the dialog is
     // gone is dropped.
-    void load(ContentSource source, IconNameLookup iconNames);
+    void load(ContentSource source, IconNameLookup iconNames, WindowIconReader windowIcons = {});
+    // With the icons the windows set themselves, else those of their programs' .desktop files.
     void load(ContentSource source);
 
-    // Lists the pickable ones among these windows, with icons by owner.
+    // Lists the pickable ones among these windows. A row shows its window's own icon, else its
+    // program's, else a plain window.
     void showWindows(const std::vector<capture::Window>& windows,
-                     const std::map<std::string, QIcon>& icons = {});
+                     const std::map<std::string, QIcon>& appIcons = {},
+                     const std::map<uint32_t, QIcon>& windowIcons = {});
     void showLoadError(const std::string& message);
 
     Body body() const { return body_; }
@@ -60,6 +66,9 @@ class WindowPickerView : public QDialog {
     QLabel* errorLabel() const { return errorText_; }
 
     void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Loaded;
@@ -74,7 +83,7 @@ class WindowPickerView : public QDialog {
     QFutureWatcher<Loaded>* watcher_ = nullptr;
     std::vector<WindowPickerRow> rows_;
     Body body_ = Body::loading;
-    // One answer per dialog: a double click must not start two recordings.
+    // One answer per showing: a double click must not start two recordings.
     bool answered_ = false;
 };
 

@@ -169,17 +169,25 @@ TEST_F(WindowPickerTest, AResultArrivingAfterTheDialogIsGoneIsDropped) {
     EXPECT_TRUE(selected_.empty());
 }
 
-// The real desktop: another program's window is listed with its title, the picker itself is not, and
-// the screenshot shows the rows.
+// The real desktop: another program's window is listed with its title and its own icon, the picker
+// itself is not, and the screenshot shows the rows.
 TEST_F(WindowPickerTest, ListsTheDesktopsWindowsWithoutItsOwn) {
     std::unique_ptr<desktop::XcbConnection> connection;
     TAMRIX_OPEN_DISPLAY_OR_SKIP(connection);
     TestWindow other(*connection, TestWindow::otherApp({40, 40, 640, 480}, 0x44aa66, "Quarterly report"));
     TestWindow small(*connection, TestWindow::otherApp({700, 40, 80, 80}, 0xaa4466, "Too small"));
+    // The window's own icon: a small and a large picture, the large one red.
+    std::vector<uint32_t> icon{16, 16};
+    icon.insert(icon.end(), 16 * 16, 0xff0000ff);
+    icon.insert(icon.end(), {64, 64});
+    icon.insert(icon.end(), 64 * 64, 0xffff0000);
+    xcb_change_property(connection->get(), XCB_PROP_MODE_REPLACE, other.id(),
+                        connection->atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
+                        static_cast<uint32_t>(icon.size()), icon.data());
     capture::testing::sync(*connection);
 
     CaptureServices services = CaptureServices::system();
-    picker_->load(services.shareableContent, [](const std::string&) { return std::nullopt; });
+    picker_->load(services.shareableContent);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker_->body() != WindowPickerView::Body::loading; }, 5000));
     ASSERT_EQ(picker_->body(), WindowPickerView::Body::listed) << picker_->errorLabel()->text().toStdString();
     std::vector<uint32_t> ids;
@@ -210,6 +218,11 @@ TEST_F(WindowPickerTest, ListsTheDesktopsWindowsWithoutItsOwn) {
     }
 
     int rowIndex = static_cast<int>(found - ids.begin());
+    QRect otherRow = picker_->list()->visualItemRect(picker_->list()->item(rowIndex));
+    otherRow.translate(picker_->list()->viewport()->mapTo(picker_.get(), QPoint(0, 0)));
+    const QColor iconCentre = shot.pixelColor(otherRow.left() + 8 + 16, otherRow.center().y());
+    EXPECT_LE(testing::colourDistance(iconCentre, QColor(255, 0, 0)), 8) << iconCentre.name().toStdString();
+
     QTest::mouseClick(picker_->list()->viewport(), Qt::LeftButton, {}, rowCentre(rowIndex));
     ASSERT_EQ(selected_.size(), 1u);
     EXPECT_EQ(selected_[0].windowID, other.id());
