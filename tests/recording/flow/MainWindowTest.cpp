@@ -1,0 +1,147 @@
+#include "recording/MainWindow.h"
+
+#include "RecorderFakes.h"
+#include "model/AppState.h"
+#include "recording/CaptureBar.h"
+#include "recording/ErrorAlert.h"
+#include "recording/PermissionService.h"
+#include "recording/RecordingBar.h"
+#include "recording/RecordingFlow.h"
+#include "recording/SelectingBar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tamrix::test {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest()
+        : permission_([this] { return granted_; }),
+          flow_(appState_, desktop_.services(),
+                FlowScreens{[] { return std::optional<desktop::Screen>(); },
+                            [] { return std::vector<desktop::Screen>(); }}),
+          window_(appState_, permission_, flow_, new QLabel("editor"), MainWindow::Commands{}) {}
+
+    bool granted_ = false;
+    ScriptedDesktop desktop_;
+    AppState appState_{kDisplayID};
+    PermissionService permission_;
+    RecordingFlow flow_;
+    MainWindow window_;
+};
+
+TEST_F(MainWindowTest, ThePermissionPollTurnsTheRecordButtonOnAndOff) {
+    window_.show();
+    EXPECT_TRUE(permission_.isPolling());
+    CaptureBar* bar = window_.captureBar();
+    EXPECT_FALSE(bar->recordButton()->isEnabled());
+    EXPECT_TRUE(bar->permissionNote()->isVisible());
+
+    int changes = 0;
+    QObject::connect(&permission_, &PermissionService::screenRecordingGrantedChanged, [&] { ++changes; });
+    permission_.pollTick();
+    EXPECT_EQ(changes, 0); // unchanged answers say nothing
+    granted_ = true;
+    permission_.pollTick();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(bar->recordButton()->isEnabled());
+    EXPECT_FALSE(bar->permissionNote()->isVisible());
+    granted_ = false;
+    permission_.pollTick();
+    EXPECT_FALSE(bar->recordButton()->isEnabled());
+
+    window_.hide();
+    EXPECT_FALSE(permission_.isPolling());
+    window_.show(); // shown again: one timer, restarted
+    EXPECT_TRUE(permission_.isPolling());
+}
+
+TEST_F(MainWindowTest, EachToggleFlipsItsSettingAndItsHelp) {
+    CaptureBar* bar = window_.captureBar();
+    const struct {
+        QToolButton* toggle;
+        std::function<bool()> value;
+        const char* onHelp;
+        const char* offHelp;
+    } rows[] = {
+        {bar->systemAudioToggle(), [&] { return appState_.systemAudioEnabled(); }, "System audio on",
+         "System audio off"},
+        {bar->microphoneToggle(), [&] { return appState_.microphoneAudioEnabled(); }, "Microphone on",
+         "Microphone off"},
+        {bar->webcamToggle(), [&] { return appState_.webcamEnabled(); }, "Webcam on", "Webcam off"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.onHelp);
+        const bool before = row.value();
+        EXPECT_EQ(row.toggle->toolTip(), before ? row.onHelp : row.offHelp);
+        row.toggle->click();
+        EXPECT_EQ(row.value(), !before);
+        EXPECT_EQ(row.toggle->toolTip(), !before ? row.onHelp : row.offHelp);
+    }
+    EXPECT_EQ(appState_.captureMode(), CaptureMode::area);
+    bar->modeButton(0)->click();
+    EXPECT_EQ(appState_.captureMode(), CaptureMode::screen);
+}
+
+TEST_F(MainWindowTest, ThePhaseChoosesThePageAndTheFrame) {
+    window_.show();
+    const struct {
+        AppPhase phase;
+        QWidget* page;
+        bool fixed;
+    } cases[] = {
+        {AppPhase::selecting(), window_.selectingBar(), true},
+        {AppPhase::recording(), window_.recordingBar(), true},
+        {AppPhase::previewing(), window_.editorPage(), false},
+        {AppPhase::exporting(0.5), window_.editorPage(), false},
+        {AppPhase::idle(), window_.captureBar(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.phase.kind));
+        appState_.setPhase(c.phase);
+        QApplication::processEvents();
+        EXPECT_EQ(window_.currentPage(), c.page);
+        for (QWidget* page :
+             {static_cast<QWidget*>(window_.captureBar()), static_cast<QWidget*>(window_.selectingBar()),
+              static_cast<QWidget*>(window_.recordingBar()), window_.editorPage()})
+            EXPECT_EQ(page->isVisible(), page == c.page);
+        if (c.fixed) {
+            EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
+            EXPECT_EQ(window_.size(), c.page->sizeHint());
+        } else {
+            EXPECT_EQ(window_.minimumSize(), QSize(900, 600));
+            // The frame, decorations included, is 1200 x 800 in the middle of the screen.
+            EXPECT_EQ(window_.frameGeometry().size(), QSize(1200, 800));
+            const QRect visible = window_.screen()->availableGeometry();
+            EXPECT_NEAR(window_.frameGeometry().center().x(), visible.center().x(), 2);
+            EXPECT_NEAR(window_.frameGeometry().center().y(), visible.center().y(), 2);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheAlertShowsTheErrorWithItsHintAndOkKeepsTheError) {
+    window_.show();
+    appState_.presentError(TamrixError::captureStartFailed("Display not found"));
+    ErrorAlert* alert = window_.errorAlert();
+    ASSERT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->windowTitle(), "Error");
+    EXPECT_EQ(alert->text(), "Failed to start screen capture: Display not found");
+    EXPECT_EQ(alert->informativeText(), "Try selecting a different area or restarting the app.");
+    alert->buttons().first()->click();
+    EXPECT_FALSE(appState_.showError());
+    EXPECT_TRUE(appState_.error());
+
+    appState_.presentError(TamrixError::exportFailed("Unknown error"));
+    EXPECT_EQ(alert->text(), "Export failed: Unknown error");
+    EXPECT_EQ(alert->informativeText(), "");
+}
+
+} // namespace
+} // namespace tamrix::test
