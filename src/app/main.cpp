@@ -2,12 +2,16 @@
 #include "platform/capture/ScreenCaptureAccess.h"
 #include "platform/desktop/RandrScreenList.h"
 #include "recording/CaptureServices.h"
+#include "recording/EditorCommands.h"
+#include "recording/EditorContainer.h"
+#include "recording/EditorStandInPage.h"
+#include "recording/FileDialogPanels.h"
+#include "recording/FileRevealer.h"
 #include "recording/MainWindow.h"
 #include "recording/PermissionService.h"
 #include "recording/RecordingFlow.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QScreen>
 #include <memory>
 
@@ -42,9 +46,25 @@ int main(int argc, char** argv) {
                         [screenList] { return screenList->screens(); }};
     RecordingFlow flow(appState, CaptureServices::system(), screens);
 
-    auto* editorPage = new QLabel("No recording available");
-    editorPage->setAlignment(Qt::AlignCenter);
-    MainWindow window(appState, permission, flow, editorPage, MainWindow::Commands{});
+    FileDialogPanels panels;
+    EditorCommands commands(appState, panels, panels, &revealInFileManager);
+    // The editor of a recording; the stand-in page until the full editor is built.
+    EditorContainer::Factory makeEditor = [](const EditorInputs& inputs) -> QWidget* {
+        return new EditorStandInPage(inputs);
+    };
+    auto* editorPage = new EditorContainer(
+        appState, makeEditor,
+        EditorContainer::Commands{
+            [&commands](ExportFormat format, VideoExporter::ExportResolution resolution) {
+                commands.exportRecording(format, resolution);
+            },
+            [&commands] { commands.startNewRecording(); }, [&commands] { commands.saveProject(); },
+            [&commands] { commands.loadProject(); }});
+    MainWindow window(appState, permission, flow, editorPage,
+                      MainWindow::Commands{[&commands] { commands.loadProject(); },
+                                           [&commands] { return commands.isExporting(); },
+                                           [&commands] { commands.discardExport(); }});
+    panels.setParentWidget(&window);
 
     // --- Area overlay and window picker -------------------------------------------------------
     // Their widgets are created here, from the flow's requests, and answer through the flow:

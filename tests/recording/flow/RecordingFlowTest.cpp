@@ -1,12 +1,17 @@
 #include "recording/RecordingFlow.h"
 
+#include "EventLoopWait.h"
 #include "RecorderFakes.h"
 #include "RecorderTestSupport.h"
 #include "model/AppState.h"
 #include "platform/capture/MonotonicClock.h"
+#include "recording/MainWindow.h"
+#include "recording/PermissionService.h"
 #include "recording/ScreenRecorder.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,26 +24,6 @@ namespace {
 
 using Kind = AppPhase::Kind;
 namespace fs = std::filesystem;
-
-// Runs the event loop until the condition holds (or 20 s pass).
-template <typename Condition> bool waitFor(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// Lets what is already queued run (results of the engine arrive within this).
-void drainEvents() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 // A flow on the scripted desktop whose recording folders land in this test's folder.
 class RecordingFlowTest : public RecordingFolderTest {
@@ -273,6 +258,28 @@ TEST_F(RecordingFlowTest, TheScreenModeWithoutAScreenDoesNothing) {
     flow_->beginCapture();
     EXPECT_TRUE(phases_.empty());
     EXPECT_FALSE(appState_.recorder());
+}
+
+} // namespace
+} // namespace tamrix::test
+
+namespace tamrix::test {
+namespace {
+
+TEST_F(RecordingFlowTest, ClosingTheWindowWhileRecordingFinishesTheRecordingFirst) {
+    PermissionService permission([] { return true; });
+    MainWindow window(appState_, permission, *flow_, new QLabel("editor"), MainWindow::Commands{});
+    window.show();
+    record(CaptureMode::screen);
+    ASSERT_TRUE(awaitStreamStart());
+    deliverFrames(6);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window, &close);
+    EXPECT_FALSE(close.isAccepted()); // the window stays until the recording is finished
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(fs::exists(recordingFolder() / "recording.mov"));
+    EXPECT_TRUE(fs::exists(recordingFolder() / "metadata.json"));
+    appState_.setMainWindow(nullptr);
 }
 
 } // namespace
