@@ -58,6 +58,11 @@ MainWindow::MainWindow(AppState& appState, PermissionService& permission, Record
     resizeForPhase();
 }
 
+MainWindow::~MainWindow() {
+    // The state outlives the window; it must not keep a pointer to it.
+    if (appState_.mainWindow() == this) appState_.setMainWindow(nullptr);
+}
+
 QWidget* MainWindow::currentPage() const {
     switch (appState_.phase().kind) {
     case AppPhase::Kind::idle:
@@ -112,7 +117,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) permission_.stopPolling();
+    if (event->spontaneous()) return;
+    permission_.stopPolling();
+    flow_.stopDurationTimer();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

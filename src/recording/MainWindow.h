@@ -30,6 +30,7 @@ class MainWindow : public QWidget {
 
     MainWindow(AppState& appState, PermissionService& permission, RecordingFlow& flow, QWidget* editorPage,
                Commands commands, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     CaptureBar* captureBar() const { return captureBar_; }
     SelectingBar* selectingBar() const { return selectingBar_; }

@@ -55,6 +55,8 @@ class RecordingFlow : public QObject {
     // "Stop": takes effect once the start has succeeded; dropped when it fails.
     void stopRecording();
     void tickDuration();
+    // The window's content went away: the shown time stops.
+    void stopDurationTimer() { durationTimer_.stop(); }
 
   signals:
     void recordingDurationChanged(double seconds);

@@ -10,6 +10,8 @@
 #include "recording/SelectingBar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -61,6 +63,37 @@ TEST_F(MainWindowTest, ThePermissionPollTurnsTheRecordButtonOnAndOff) {
     EXPECT_FALSE(permission_.isPolling());
     window_.show(); // shown again: one timer, restarted
     EXPECT_TRUE(permission_.isPolling());
+}
+
+// Whether the picture holds a pixel close to the record colour.
+bool hasDangerRed(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 230) < 20 && std::abs(c.green() - 84) < 20 && std::abs(c.blue() - 59) < 20)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(MainWindowTest, TheCaptureBarPaintsTheRecordButtonByThePermission) {
+    window_.show();
+    CaptureBar* bar = window_.captureBar();
+    const QString artefacts = QString(TAMRIX_BINARY_DIR) + "/test-artefacts";
+    QDir().mkpath(artefacts);
+    const QImage waiting = window_.grab().toImage();
+    waiting.save(artefacts + "/capture-bar-waiting.png");
+    EXPECT_FALSE(hasDangerRed(bar->recordButton()->grab().toImage()));
+
+    granted_ = true;
+    permission_.pollTick();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents(); // the bar's layout, then the window's
+    const QImage ready = window_.grab().toImage();
+    ready.save(artefacts + "/capture-bar.png");
+    EXPECT_TRUE(hasDangerRed(bar->recordButton()->grab().toImage()));
+    // The note is gone and the bar shrank to its content.
+    EXPECT_LT(ready.width(), waiting.width());
 }
 
 TEST_F(MainWindowTest, EachToggleFlipsItsSettingAndItsHelp) {

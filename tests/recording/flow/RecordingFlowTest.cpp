@@ -279,7 +279,6 @@ TEST_F(RecordingFlowTest, ClosingTheWindowWhileRecordingFinishesTheRecordingFirs
     ASSERT_TRUE(settled());
     EXPECT_TRUE(fs::exists(recordingFolder() / "recording.mov"));
     EXPECT_TRUE(fs::exists(recordingFolder() / "metadata.json"));
-    appState_.setMainWindow(nullptr);
 }
 
 } // namespace
