@@ -15,7 +15,7 @@ packages=(
   libgif-dev libimagequant-dev libheif-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils pulseaudio-utils
+  xvfb xauth xdotool x11-utils pulseaudio-utils dbus-daemon
   clang libclang-rt-14-dev
   # Benchmarks only: the competing load of bench/record_vs_ffmpeg.
   stress-ng

@@ -4,8 +4,8 @@
 #include "model/RecordingName.h"
 #include "model/SegmentOperations.h"
 
-#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <system_error>
 
 namespace tamrix {
@@ -187,9 +187,17 @@ void AppState::setSegmentSpeed(const Uuid& id, double speed) {
 }
 
 std::filesystem::path AppState::makeRecordingDirectory() {
-    const std::filesystem::path folder =
-        std::filesystem::path(QFile::encodeName(QDir::tempPath()).toStdString()) / "Tamrix" /
-        Uuid::random().toString();
+    // /tmp is often a RAM-backed tmpfs cleared at boot, too small and too short-lived for a recording:
+    // only a TMPDIR the user chose is used, else the user's cache folder.
+    const QString tmp = qEnvironmentVariable("TMPDIR");
+    const std::filesystem::path base =
+        !tmp.isEmpty()
+            ? std::filesystem::path(QFile::encodeName(tmp).toStdString())
+            : std::filesystem::path(
+                  QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                      .toStdString()) /
+                  "tamrix";
+    const std::filesystem::path folder = base / "Tamrix" / Uuid::random().toString();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;

@@ -152,7 +152,8 @@ class AppState : public QObject {
     void deleteSegment(const Uuid& id);
     void setSegmentSpeed(const Uuid& id, double speed);
 
-    // A new folder "<temporary directory>/Tamrix/<UUID>" for one recording. A folder that cannot
+    // A new folder for one recording: "$TMPDIR/Tamrix/<UUID>" when TMPDIR is set, else
+    // "$XDG_CACHE_HOME/tamrix/Tamrix/<UUID>" (~/.cache when unset). A folder that cannot
     // be created is not reported here: the first write into it fails and reports instead.
     static std::filesystem::path makeRecordingDirectory();
 

@@ -59,7 +59,7 @@ std::optional<std::string> TamrixError::recoverySuggestion() const {
     case Kind::captureStartFailed:
         return "Try selecting a different area or restarting the app.";
     case Kind::screenRecordingPermissionDenied:
-        return "Open System Settings \u2192 Privacy & Security \u2192 Screen Recording and enable Tamrix.";
+        return "Log in to an X11 session to record the screen. Wayland sessions are not supported yet.";
     case Kind::noRecordingData:
         return "Record a screen capture first before previewing or exporting.";
     case Kind::assetWriterFailed:

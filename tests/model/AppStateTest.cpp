@@ -348,7 +348,7 @@ TEST(AppState, SetSpeedChangesOnlyThatSegment) {
     EXPECT_EQ(state.selectedSegmentID(), b.id);
 }
 
-TEST(AppState, RecordingDirectoriesAreNewFoldersUnderTamrix) {
+TEST(AppState, RecordingDirectoriesAreNewFoldersUnderTamrixInTmpdirOrTheCache) {
     test::TempDir tmp;
     const QByteArray old = qgetenv("TMPDIR");
     qputenv("TMPDIR", QByteArray::fromStdString(tmp.path().string()));
@@ -367,6 +367,18 @@ TEST(AppState, RecordingDirectoriesAreNewFoldersUnderTamrix) {
     const std::filesystem::path unusable = AppState::makeRecordingDirectory();
     EXPECT_EQ(unusable.parent_path().filename(), "Tamrix");
     EXPECT_FALSE(std::filesystem::exists(unusable));
+
+    // Without TMPDIR the recording goes to the user's cache, never to a RAM-backed /tmp.
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("TMPDIR");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((tmp.path() / "cache").string()));
+    const std::filesystem::path cached = AppState::makeRecordingDirectory();
+    EXPECT_EQ(cached.parent_path(), tmp.path() / "cache" / "tamrix" / "Tamrix");
+    EXPECT_TRUE(std::filesystem::is_directory(cached));
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
     if (old.isNull())
         qunsetenv("TMPDIR");
     else

@@ -28,7 +28,7 @@ TEST(TamrixError, DescriptionsAndSuggestions) {
         {TamrixError::projectOpenFailed("x"), "Failed to open project: x", std::nullopt},
         {TamrixError::screenRecordingPermissionDenied(),
          "Screen recording permission is required to capture your screen.",
-         "Open System Settings \u2192 Privacy & Security \u2192 Screen Recording and enable Tamrix."},
+         "Log in to an X11 session to record the screen. Wayland sessions are not supported yet."},
         {TamrixError::noRecordingData(), "No recording data available.",
          "Record a screen capture first before previewing or exporting."},
         {TamrixError::invalidSelection(), "Invalid screen area selected.", std::nullopt},
