@@ -10,8 +10,11 @@
 #include "recording/MainWindow.h"
 #include "recording/PermissionService.h"
 #include "recording/RecordingFlow.h"
+#include "recording/SelectionOverlayWindow.h"
+#include "recording/WindowPickerView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <memory>
 
@@ -66,15 +69,62 @@ int main(int argc, char** argv) {
                                            [&commands] { commands.discardExport(); }});
     panels.setParentWidget(&window);
 
-    // --- Area overlay and window picker -------------------------------------------------------
-    // Their widgets are created here, from the flow's requests, and answer through the flow:
-    //   RecordingFlow::selectionOverlayRequested(screen) -> show the overlay on that screen and
-    //     appState.setOverlayWindow(it); it answers flow.areaSelected(rect, displayID) or
-    //     flow.areaSelectionCancelled(), after hiding itself (then deleteLater).
-    //   RecordingFlow::selectionOverlayCloseRequested() -> close the overlay without an answer.
-    //   RecordingFlow::showWindowPickerChanged(true) -> open the picker on the window; it answers
-    //     flow.selectWindow(capture::Window) or flow.windowPickerCancelled(); false -> close it.
-    // -------------------------------------------------------------------------------------------
+    // The area overlay: one per selection, on the screen the flow asks for.
+    QObject::connect(&flow, &RecordingFlow::selectionOverlayRequested, &window,
+                     [&flow, &appState](const desktop::Screen& screen) {
+                         auto* overlay = new SelectionOverlayWindow(screen);
+                         auto done = [&appState, overlay] {
+                             if (appState.overlayWindow() == overlay) appState.setOverlayWindow(nullptr);
+                             overlay->deleteLater();
+                         };
+                         overlay->onSelection = [&flow, done](CodableRect rect, std::uint32_t displayID) {
+                             done();
+                             flow.areaSelected(rect, displayID);
+                         };
+                         overlay->onCancel = [&flow, done] {
+                             done();
+                             flow.areaSelectionCancelled();
+                         };
+                         appState.setOverlayWindow(overlay);
+                         overlay->present();
+                     });
+    QObject::connect(&flow, &RecordingFlow::selectionOverlayCloseRequested, &window, [&appState] {
+        if (SelectionOverlayWindow* overlay = appState.overlayWindow()) {
+            appState.setOverlayWindow(nullptr);
+            overlay->hide();
+            overlay->deleteLater();
+        }
+    });
+
+    // The window picker, a sheet on the main window. It lists what the desktop shows; the chosen
+    // window's frame comes from that same listing.
+    QPointer<WindowPickerView> picker;
+    auto listed = std::make_shared<std::vector<capture::Window>>();
+    auto services = CaptureServices::system();
+    QObject::connect(&flow, &RecordingFlow::showWindowPickerChanged, &window,
+                     [&flow, &window, &picker, listed, services](bool shown) {
+                         if (!shown) {
+                             if (picker) picker->deleteLater();
+                             return;
+                         }
+                         if (picker) return;
+                         picker = new WindowPickerView(&window);
+                         picker->onSelect = [&flow, listed](SelectedWindow chosen) {
+                             for (const capture::Window& candidate : *listed) {
+                                 if (candidate.windowID != chosen.windowID) continue;
+                                 flow.selectWindow(candidate);
+                                 return;
+                             }
+                             flow.windowPickerCancelled();
+                         };
+                         picker->onCancel = [&flow] { flow.windowPickerCancelled(); };
+                         picker->load([listed, source = services.shareableContent] {
+                             capture::ShareableContent content = source();
+                             *listed = content.windows;
+                             return content;
+                         });
+                         picker->open();
+                     });
 
     window.resize(340, 120);
     window.show();
