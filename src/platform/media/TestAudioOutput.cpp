@@ -19,6 +19,7 @@ bool TestAudioOutput::write(const float* samples, int frameCount) {
 void TestAudioOutput::flush() {
     std::lock_guard lock(mutex_);
     queue_.clear();
+    ++flushes_;
     changed_.notify_all();
 }
 
@@ -59,6 +60,11 @@ bool TestAudioOutput::isPaused() {
 int64_t TestAudioOutput::queuedFrames() {
     std::lock_guard lock(mutex_);
     return static_cast<int64_t>(queue_.size()) / kChannels;
+}
+
+int TestAudioOutput::flushCount() {
+    std::lock_guard lock(mutex_);
+    return flushes_;
 }
 
 std::vector<float> TestAudioOutput::played() {

@@ -26,6 +26,7 @@ class TestAudioOutput final : public AudioOutput {
     bool isPaused();
     // Frames written since the last flush and not played yet.
     int64_t queuedFrames();
+    int flushCount();
     // What the device played, silence for underruns included.
     std::vector<float> played();
 
@@ -36,6 +37,7 @@ class TestAudioOutput final : public AudioOutput {
     int64_t playedFrames_ = 0;
     std::vector<float> queue_;
     std::vector<float> played_;
+    int flushes_ = 0;
     bool paused_ = false;
     bool interrupted_ = false;
 };

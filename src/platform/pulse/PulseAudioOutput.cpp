@@ -37,7 +37,9 @@ PulseAudioOutput::PulseAudioOutput()
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(kSampleRate * kTargetLatencyMs / 1000 * kFrameBytes);
-    attr.prebuf = static_cast<uint32_t>(-1);
+    // Plays as soon as anything is queued: the tail of a movie, shorter than a full buffer, is heard
+    // too, and the played time reaches its end.
+    attr.prebuf = 0;
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |

@@ -1,7 +1,9 @@
 #include "platform/pulse/PulseAudioOutput.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,18 @@ TEST(PulseAudioOutputTest, InterruptWakesABlockedWrite) {
     output->interrupt();
     writer.join();
     EXPECT_FALSE(output->write(second.data(), 1));
+}
+
+TEST(PulseAudioOutputTest, WithoutAServerThereIsNoOutput) {
+    const char* saved = std::getenv("PULSE_SERVER");
+    std::string savedValue = saved ? saved : "";
+    setenv("PULSE_SERVER", "unix:/nonexistent/tamrix-no-server", 1);
+    auto output = PulseAudioOutput::makeIfAvailable();
+    if (saved)
+        setenv("PULSE_SERVER", savedValue.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
+    EXPECT_EQ(output, nullptr);
 }
 
 } // namespace
