@@ -4,6 +4,7 @@
 #include "platform/media/Player.h"
 #include "platform/media/TestAudioOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -69,16 +70,44 @@ std::shared_ptr<FileAsset> silentMovie() {
     return asset;
 }
 
-// Hands the source frame on as the composed one, and counts what it was asked.
+// Hands the source frame on as the composed one, and counts what it was asked. While held, it keeps
+// the requests until released.
 class PassingCompositor : public VideoCompositor {
   public:
     void startRequest(std::shared_ptr<CompositionRequest> request) override {
+        std::lock_guard lock(mutex);
         ++requests;
-        last = request->compositionTime();
-        request->finish(request->sourceFrame(request->instruction().requiredSourceTrackIDs.at(0)));
+        times.push_back(request->compositionTime());
+        if (held)
+            waiting.push_back(std::move(request));
+        else
+            pass(*request);
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        held = false;
+        for (auto& request : waiting)
+            pass(*request);
+        waiting.clear();
+    }
+    size_t waitingCount() {
+        std::lock_guard lock(mutex);
+        return waiting.size();
+    }
+    std::vector<Time> requestTimes() {
+        std::lock_guard lock(mutex);
+        return times;
     }
     std::atomic<int> requests{0};
-    Time last;
+    bool held = false;
+
+  private:
+    static void pass(CompositionRequest& request) {
+        request.finish(request.sourceFrame(request.instruction().requiredSourceTrackIDs.at(0)));
+    }
+    std::mutex mutex;
+    std::vector<std::shared_ptr<CompositionRequest>> waiting;
+    std::vector<Time> times;
 };
 
 VideoComposition compositionOver(const Asset& asset) {
@@ -96,9 +125,10 @@ VideoComposition compositionOver(const Asset& asset) {
 // A player on the test executor and, for a movie with sound, the manual-clock device.
 struct Harness {
     explicit Harness(std::shared_ptr<const Asset> asset, bool withSound = true,
-                     std::optional<VideoComposition> composition = std::nullopt) {
+                     std::optional<VideoComposition> composition = std::nullopt, bool holdFrames = false) {
         item = std::make_shared<PlayerItem>(std::move(asset));
         if (composition) item->setVideoComposition(std::move(composition));
+        if (holdFrames) compositor()->held = true;
         std::unique_ptr<AudioOutput> output;
         if (withSound) {
             auto test = std::make_unique<TestAudioOutput>();
@@ -112,7 +142,13 @@ struct Harness {
         player->addPeriodicTimeObserver(Time{1, 30, true}, [this](Time t) { ticks.push_back(t); });
         player->addPlayedToEndObserver([this] { ++ends; });
         player->addRateObserver([this] { ++rateChanges; });
-        EXPECT_TRUE(main.runUntil([&] { return !shown.empty(); })) << "no first frame";
+        if (!holdFrames) {
+            EXPECT_TRUE(main.runUntil([&] { return !shown.empty(); })) << "no first frame";
+        }
+    }
+
+    std::shared_ptr<PassingCompositor> compositor() {
+        return std::dynamic_pointer_cast<PassingCompositor>(item->customVideoCompositor());
     }
 
     // Plays device time in steps, letting the clock thread see each step.
@@ -172,14 +208,16 @@ TEST(PlayerTest, ExactSeeksShowTheFrameAtTheTime) {
     }
 }
 
-TEST(PlayerTest, ASeekBurstCompletesOnlyTheNewestAndShowsOnlyItsFrame) {
-    Harness h(toneMovie());
-    h.main.runPending();
-    h.shown.clear();
+TEST(PlayerTest, ASeekBurstCompletesOnlyTheNewestAndRendersOnlyItsFrame) {
+    // The first frame is held in the compositor while the seeks come in.
+    Harness h(toneMovie(), true, compositionOver(*toneMovie()), true);
+    auto compositor = h.compositor();
+    ASSERT_TRUE(h.main.runUntil([&] { return compositor->waitingCount() == 1; }));
     std::vector<std::optional<bool>> finished(8);
     for (size_t i = 0; i < finished.size(); ++i)
         h.player->seek(Time::fromSeconds(0.2 * static_cast<double>(i) + 0.1),
                        [&finished, i](bool f) { finished[i] = f; });
+    compositor->release();
     ASSERT_TRUE(h.main.runUntil([&] { return finished.back().has_value(); }));
     h.main.runPending();
     for (size_t i = 0; i + 1 < finished.size(); ++i)
@@ -187,6 +225,11 @@ TEST(PlayerTest, ASeekBurstCompletesOnlyTheNewestAndShowsOnlyItsFrame) {
     EXPECT_EQ(finished.back(), std::optional(true));
     ASSERT_EQ(h.shown.size(), 1u);
     EXPECT_EQ(h.shown.front().number, 15);
+    // The held frame, then the newest target's; none of the seeks in between.
+    std::vector<Time> times = compositor->requestTimes();
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_EQ(times[0], Time::zero());
+    EXPECT_EQ(times[1], (Time{15, 10, true}));
 }
 
 TEST(PlayerTest, TicksEveryThirtiethOfAMediaSecondAtRatesOneAndTwo) {
@@ -245,6 +288,25 @@ TEST(PlayerTest, PlayingToTheEndStopsThePlayer) {
     EXPECT_EQ(h.player->rate(), 0.0f);
 }
 
+TEST(PlayerTest, VideoThatFallsBehindTheClockDropsItsLateFrames) {
+    Harness h(toneMovie());
+    std::this_thread::sleep_for(50ms);
+    h.main.runPending();
+    h.player->setRate(1);
+    // The clock jumps half a second: of the frames at 0.1 to 0.4 s, at most the newest one ready
+    // is shown; the rest are dropped or never made.
+    h.play(Time{1, 2, true}, Time{1, 2, true});
+    h.play(Time{1, 2, true}, Time{1, 30, true});
+    std::vector<int> numbers;
+    for (const auto& shown : h.shown)
+        numbers.push_back(shown.number);
+    EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) ==
+                numbers.end())
+        << "each frame once, in time order";
+    EXPECT_LE(std::count_if(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= 4; }), 1);
+    EXPECT_GE(h.player->lateFrameCount(), 3);
+}
+
 TEST(PlayerTest, ReportsTheDurationOnceWhenReady) {
     auto item = std::make_shared<PlayerItem>(toneMovie());
     EXPECT_FALSE(item->duration().isValid());
@@ -281,7 +343,7 @@ TEST(PlayerTest, ASeekToTheCurrentTimeRedrawsWithTheNewCompositionAndKeepsTheSou
     h.player->setRate(1);
     h.play(Time{1, 5, true}, Time{1, 100, true});
     h.item->setVideoComposition(compositionOver(*toneMovie()));
-    auto fresh = std::dynamic_pointer_cast<PassingCompositor>(h.item->customVideoCompositor());
+    auto fresh = h.compositor();
     ASSERT_TRUE(fresh);
     const int flushes = h.audio->flushCount();
     const Time before = h.player->currentTime();
@@ -308,7 +370,7 @@ TEST(PlayerTest, WithoutSoundItKeepsTimeOnTheMonotonicClock) {
         auto w1 = std::chrono::steady_clock::now();
         auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
         const double slack = 0.001; // currentTime's own rounding
-        EXPECT_GE(t, 2 * seconds(w0 - p1) - slack);
+        EXPECT_GE(t, std::min(2.0, 2 * seconds(w0 - p1)) - slack);
         EXPECT_LE(t, 2 * seconds(w1 - p0) + slack);
         h.main.runUntil([&] { return h.ends > 0; });
         EXPECT_EQ(h.ends, 1);
