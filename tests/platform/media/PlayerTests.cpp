@@ -78,7 +78,9 @@ class PassingCompositor : public VideoCompositor {
         std::lock_guard lock(mutex);
         ++requests;
         times.push_back(request->compositionTime());
-        if (held)
+        if (!failure.empty())
+            request->finishWithError(failure);
+        else if (held)
             waiting.push_back(std::move(request));
         else
             pass(*request);
@@ -100,6 +102,7 @@ class PassingCompositor : public VideoCompositor {
     }
     std::atomic<int> requests{0};
     bool held = false;
+    std::string failure;
 
   private:
     static void pass(CompositionRequest& request) {
@@ -354,6 +357,30 @@ TEST(PlayerTest, ASeekToTheCurrentTimeRedrawsWithTheNewCompositionAndKeepsTheSou
     EXPECT_EQ(h.shown.front().number, 7);
     EXPECT_EQ(h.audio->flushCount(), flushes) << "the sound ran on";
     EXPECT_EQ(h.player->rate(), 1.0f);
+}
+
+TEST(PlayerTest, AFrameThatCannotBeMadeFailsTheItemWithItsReason) {
+    Harness h(toneMovie(), true, compositionOver(*toneMovie()));
+    std::vector<std::string> failures;
+    h.player->addFailureObserver([&](std::string reason) { failures.push_back(std::move(reason)); });
+    h.player->setRate(1);
+    VideoComposition failing = compositionOver(*toneMovie());
+    failing.compositorFactory = [] {
+        auto compositor = std::make_shared<PassingCompositor>();
+        compositor->failure = "The renderer is gone";
+        return compositor;
+    };
+    h.item->setVideoComposition(failing);
+    EXPECT_FALSE(h.seekAndWait(Time::fromSeconds(1)));
+    h.main.runPending();
+    EXPECT_EQ(failures, std::vector<std::string>{"The renderer is gone"});
+    EXPECT_EQ(h.item->status(), PlayerItem::Status::failed);
+    EXPECT_EQ(h.item->error(), "The renderer is gone");
+    EXPECT_EQ(h.player->rate(), 0.0f);
+    // A failed item neither seeks nor plays again.
+    EXPECT_FALSE(h.seekAndWait(Time::zero()));
+    h.player->setRate(1);
+    EXPECT_EQ(h.player->rate(), 0.0f);
 }
 
 TEST(PlayerTest, WithoutSoundItKeepsTimeOnTheMonotonicClock) {
