@@ -2,8 +2,9 @@
 
 #include "platform/capture/CaptureError.h"
 #include "platform/capture/MonotonicClock.h"
-#include "platform/capture/PulseConnection.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/pulse/PulseConnection.h"
+#include "platform/pulse/PulseError.h"
 
 #include <cstring>
 
@@ -19,10 +20,6 @@ const char* streamName(AudioDevice device) {
     return device == AudioDevice::systemAudio ? "Tamrix system audio" : "Tamrix microphone";
 }
 
-bool isFinal(pa_stream_state_t state) {
-    return state == PA_STREAM_READY || state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
-}
-
 } // namespace
 
 PulseAudioSource::PulseAudioSource(AudioDevice device, int channels, int sampleRate)
@@ -34,10 +31,14 @@ PulseAudioSource::~PulseAudioSource() {
 }
 
 void PulseAudioSource::connect() {
-    if (!connection_)
-        connection_ = std::make_unique<PulseConnection>("Tamrix", device_ == AudioDevice::systemAudio
-                                                                      ? "com.tamrix.pulse.system"
-                                                                      : "com.tamrix.pulse.mic");
+    if (connection_) return;
+    try {
+        connection_ = std::make_unique<pulse::PulseConnection>("Tamrix", device_ == AudioDevice::systemAudio
+                                                                             ? "com.tamrix.pulse.system"
+                                                                             : "com.tamrix.pulse.mic");
+    } catch (const pulse::PulseError& error) {
+        throw CaptureError(error.what());
+    }
 }
 
 std::optional<std::string> PulseAudioSource::findSource() {
@@ -70,7 +71,7 @@ void PulseAudioSource::start(SampleHandler handler, ErrorHandler onError, media:
     onError_ = std::move(onError);
     queue_ = &queue;
 
-    PulseConnection::Lock lock(*connection_);
+    pulse::PulseConnection::Lock lock(*connection_);
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<uint32_t>(sampleRate_),
                               static_cast<uint8_t>(channels_)};
     stream_ = pa_stream_new(connection_->context(), streamName(device_), &spec, nullptr);
@@ -89,9 +90,7 @@ void PulseAudioSource::start(SampleHandler handler, ErrorHandler onError, media:
     if (pa_stream_connect_record(stream_, sourceName_->c_str(), &attributes, flags) < 0) {
         failure = connection_->lastError();
     } else {
-        while (!isFinal(pa_stream_get_state(stream_)))
-            pa_threaded_mainloop_wait(connection_->mainloop());
-        if (pa_stream_get_state(stream_) != PA_STREAM_READY) failure = connection_->lastError();
+        failure = connection_->waitUntilReady(stream_);
     }
     if (!failure.empty()) {
         stopping_ = true;
@@ -106,7 +105,7 @@ void PulseAudioSource::start(SampleHandler handler, ErrorHandler onError, media:
 
 void PulseAudioSource::stop() {
     if (!stream_) return;
-    PulseConnection::Lock lock(*connection_);
+    pulse::PulseConnection::Lock lock(*connection_);
     stopping_ = true;
     running_ = false;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);

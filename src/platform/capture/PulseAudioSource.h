@@ -8,9 +8,11 @@
 #include <pulse/pulseaudio.h>
 #include <string>
 
-namespace capture {
-
+namespace pulse {
 class PulseConnection;
+}
+
+namespace capture {
 
 // What a PulseAudio source records.
 enum class AudioDevice {
@@ -44,7 +46,7 @@ class PulseAudioSource : public AudioSource {
     AudioDevice device_;
     int channels_;
     int sampleRate_;
-    std::unique_ptr<PulseConnection> connection_;
+    std::unique_ptr<pulse::PulseConnection> connection_;
     std::optional<std::string> sourceName_;
     pa_stream* stream_ = nullptr;
     // Touched on the loop's thread, or with the loop locked.

@@ -46,21 +46,36 @@ int64_t AudioTrackRenderer::endFrame() const {
     return segments_.empty() ? 0 : frameAt(segments_.back().targetRange.end());
 }
 
-void AudioTrackRenderer::activate(const CompositionSegment& segment) {
+void AudioTrackRenderer::seek(int64_t frame) {
+    active_.reset();
+    ready_.clear();
+    readyOffset_ = 0;
+    nextSegment_ = 0;
+    position_ = frame;
+}
+
+void AudioTrackRenderer::activate(const CompositionSegment& segment, int64_t position) {
     if (segment.source->streamIndex(segment.sourceTrackID) < 0)
         throw MediaError("\"" + segment.source->path().string() + "\" has no track " +
                          std::to_string(segment.sourceTrackID));
     auto active = std::make_unique<Active>(segment, sampleRate_, channels_);
     // A segment that plays no source time (squeezed from nothing) stays silent.
     if (segment.sourceRange.duration <= Time::zero()) active->inputDone = true;
-    if (segment.sourceRange.start > Time::zero())
-        active->decoder.seek(std::max(Time::zero(), segment.sourceRange.start - kPreRoll));
-    if (!active->inputDone && segment.sourceRange.duration != segment.targetRange.duration)
-        active->tempo.emplace(segment.speed(), sampleRate_, channels_);
     active->targetStart = frameAt(segment.targetRange.start);
     active->targetEnd = frameAt(segment.targetRange.end());
     active->sourceStart = frameAt(segment.sourceRange.start);
     active->sourceEnd = frameAt(segment.sourceRange.end());
+    // Started part-way (a seek): the source goes on from the matching point instead of its start.
+    if (int64_t late = position - active->targetStart; late > 0) {
+        active->targetStart = position;
+        active->sourceStart =
+            std::min(active->sourceEnd,
+                     active->sourceStart + static_cast<int64_t>(static_cast<double>(late) * segment.speed()));
+    }
+    Time sourceStart{active->sourceStart, sampleRate_, true};
+    if (sourceStart > Time::zero()) active->decoder.seek(std::max(Time::zero(), sourceStart - kPreRoll));
+    if (!active->inputDone && segment.sourceRange.duration != segment.targetRange.duration)
+        active->tempo.emplace(segment.speed(), sampleRate_, channels_);
     active_ = std::move(active);
     ready_.clear();
     readyOffset_ = 0;
@@ -122,11 +137,7 @@ void AudioTrackRenderer::mixInto(float* out, int frameCount) {
                 done += std::min<int64_t>(frameCount - done, start - position);
                 continue;
             }
-            activate(segments_[nextSegment_]);
-            if (int64_t late = position - active_->targetStart; late > 0) {
-                fill(late);
-                readyOffset_ = std::min(ready_.size(), readyOffset_ + static_cast<size_t>(late) * channels_);
-            }
+            activate(segments_[nextSegment_], position);
         }
         int64_t take = std::min<int64_t>(frameCount - done, active_->targetEnd - position);
         fill(take);

@@ -24,12 +24,15 @@ class AudioTrackRenderer {
     void mixInto(float* out, int frameCount);
     // The frame at which the track's last segment ends.
     int64_t endFrame() const;
+    // Goes on from an output frame instead, decoding from near it.
+    void seek(int64_t frame);
 
   private:
     struct Active;
 
     int64_t frameAt(Time t) const;
-    void activate(const CompositionSegment& segment);
+    // Starts the segment at an output frame at or after its start.
+    void activate(const CompositionSegment& segment, int64_t position);
     // Makes at least frameCount frames of the active segment ready, or all it has left.
     void fill(int64_t frameCount);
     void feed(const float* samples, int64_t frameCount);

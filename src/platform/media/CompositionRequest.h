@@ -42,7 +42,7 @@ class CompositionRequest {
     void finishCancelled();
 
   private:
-    friend class VideoCompositionOutput;
+    friend class CompositionFrameBuilder;
 
     enum class State { pending, finished, failed, cancelled };
     struct Outcome {

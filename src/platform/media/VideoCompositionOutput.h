@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/media/CompositionSegment.h"
+#include "platform/media/CompositionFrameBuilder.h"
 #include "platform/media/ReaderOutput.h"
 #include "platform/media/RenderContext.h"
 #include "platform/media/VideoComposition.h"
-#include "platform/media/VideoFrameCursor.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 namespace media {
-
-class FileAsset;
 
 // Frames built by a video compositor: one per frame duration over the asset's length, each from
 // the source frames that show at that time, found through the asset's time mapping. The compositor
@@ -31,27 +25,15 @@ class VideoCompositionOutput final : public ReaderOutput {
     const RenderContext& renderContext() const { return *renderContext_; }
 
   private:
-    struct TrackSource {
-        std::vector<CompositionSegment> segments;
-        std::map<std::pair<const FileAsset*, int>, std::unique_ptr<VideoFrameCursor>> cursors;
-    };
-
     void prepare(const Asset& asset) override;
     void produce() override;
     void interrupt() override;
-
-    PixelBufferRef sourceFrame(int32_t trackID, Time t);
-    // Null when reading stopped meanwhile. Throws MediaError with the compositor's text.
-    PixelBufferRef compose(Time t, std::shared_ptr<const VideoCompositionInstruction> instruction);
 
     VideoComposition composition_;
     std::shared_ptr<VideoCompositor> compositor_;
     std::shared_ptr<RenderContext> renderContext_;
     Time length_ = Time::zero();
-    std::map<int32_t, TrackSource> sources_;
-
-    std::mutex pendingMutex_;
-    std::shared_ptr<CompositionRequest> pending_;
+    std::unique_ptr<CompositionFrameBuilder> builder_;
 };
 
 } // namespace media

@@ -2,8 +2,9 @@
 
 #include "platform/capture/CaptureError.h"
 #include "platform/capture/MonotonicClock.h"
-#include "platform/capture/PulseConnection.h"
 #include "platform/media/SerialQueue.h"
+#include "platform/pulse/PulseConnection.h"
+#include "platform/pulse/PulseError.h"
 
 #include <chrono>
 #include <cmath>
@@ -26,9 +27,9 @@ using namespace std::chrono_literals;
 
 bool pulseReachable() {
     try {
-        PulseConnection probe("Tamrix test");
+        pulse::PulseConnection probe("Tamrix test");
         return true;
-    } catch (const CaptureError&) {
+    } catch (const pulse::PulseError&) {
         return false;
     }
 }

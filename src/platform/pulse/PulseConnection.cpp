@@ -1,9 +1,9 @@
-#include "platform/capture/PulseConnection.h"
+#include "platform/pulse/PulseConnection.h"
 
-#include "platform/capture/CaptureError.h"
 #include "platform/media/ThreadName.h"
+#include "platform/pulse/PulseError.h"
 
-namespace capture {
+namespace pulse {
 
 namespace {
 
@@ -13,6 +13,10 @@ void signalLoop(pa_context*, void* userdata) {
 
 bool isFinal(pa_context_state_t state) {
     return state == PA_CONTEXT_READY || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
+bool isFinal(pa_stream_state_t state) {
+    return state == PA_STREAM_READY || state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
 }
 
 // What an info callback found, and the loop to wake when it is done.
@@ -25,12 +29,12 @@ template <typename T> struct Answer {
 
 PulseConnection::PulseConnection(const std::string& clientName, const std::string& threadLabel) {
     mainloop_ = pa_threaded_mainloop_new();
-    if (!mainloop_) throw CaptureError("Cannot create a PulseAudio main loop");
+    if (!mainloop_) throw PulseError("Cannot create a PulseAudio main loop");
     pa_threaded_mainloop_set_name(mainloop_, media::threadNameFor(threadLabel).c_str());
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), clientName.c_str());
     if (!context_) {
         pa_threaded_mainloop_free(mainloop_);
-        throw CaptureError("Cannot create a PulseAudio context");
+        throw PulseError("Cannot create a PulseAudio context");
     }
     pa_context_set_state_callback(context_, signalLoop, mainloop_);
     std::string failure;
@@ -48,7 +52,7 @@ PulseConnection::PulseConnection(const std::string& clientName, const std::strin
     }
     if (!failure.empty()) {
         release();
-        throw CaptureError("Cannot connect to the sound server: " + failure);
+        throw PulseError("Cannot connect to the sound server: " + failure);
     }
 }
 
@@ -78,6 +82,12 @@ void PulseConnection::waitFor(pa_operation* operation) const {
     while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
         pa_threaded_mainloop_wait(mainloop_);
     pa_operation_unref(operation);
+}
+
+std::string PulseConnection::waitUntilReady(pa_stream* stream) const {
+    while (!isFinal(pa_stream_get_state(stream)))
+        pa_threaded_mainloop_wait(mainloop_);
+    return pa_stream_get_state(stream) == PA_STREAM_READY ? std::string() : lastError();
 }
 
 PulseConnection::ServerDefaults PulseConnection::serverDefaults() {
@@ -123,4 +133,4 @@ std::optional<std::string> PulseConnection::defaultSource() {
     return answer.value;
 }
 
-} // namespace capture
+} // namespace pulse

@@ -4,13 +4,13 @@
 #include <pulse/pulseaudio.h>
 #include <string>
 
-namespace capture {
+namespace pulse {
 
 // A PulseAudio context on a threaded main loop of its own (PipeWire desktops serve the same protocol).
 // Callbacks of its streams run on the loop's thread with the loop locked.
 class PulseConnection {
   public:
-    // Connects and waits until the server has answered; throws CaptureError with the server's reason.
+    // Connects and waits until the server has answered; throws PulseError with the server's reason.
     // The main loop's thread is named after threadLabel as media::nameThread does.
     explicit PulseConnection(const std::string& clientName,
                              const std::string& threadLabel = "com.tamrix.pulse");
@@ -39,6 +39,9 @@ class PulseConnection {
 
     // Waits, with the lock held, until an operation has finished, and releases it.
     void waitFor(pa_operation* operation) const;
+    // With the lock held, after the stream's connect call: waits until the stream is ready or has
+    // failed. The server's reason, or empty when ready. The stream's state callback must signal the loop.
+    std::string waitUntilReady(pa_stream* stream) const;
 
     // Source names of the server's defaults, each none when the server has none.
     std::optional<std::string> defaultSinkMonitor();
@@ -56,4 +59,4 @@ class PulseConnection {
     pa_context* context_ = nullptr;
 };
 
-} // namespace capture
+} // namespace pulse
