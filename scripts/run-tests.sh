@@ -8,7 +8,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+# Recordings the tests make go to a folder of the run's own, never into the user's cache.
+scratch=$(mktemp -d /tmp/tamrix-tests.XXXXXX)
+export TMPDIR=$scratch
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
