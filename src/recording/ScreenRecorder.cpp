@@ -251,6 +251,8 @@ void ScreenRecorder::setUpMovieWriter(const capture::StreamConfiguration& config
         .averageBitRate = kMovieBitRate,
         .expectedFrameRate = kExpectedFrameRate,
         .profile = media::VideoProfile::high,
+        // An exact seek in the editor decodes from the previous key frame: keep that within a second.
+        .keyFrameInterval = static_cast<int>(kExpectedFrameRate),
     }));
     // A size the encoder cannot take (an empty area) is a writer that cannot be made.
     if (!assetWriter_ || !assetWriter_->canAdd(*videoInput_))
@@ -371,6 +373,7 @@ void ScreenRecorder::setUpWebcam() {
         .averageBitRate = kWebcamBitRate,
         .expectedFrameRate = kWebcamFrameRateHint,
         .profile = std::nullopt,
+        .keyFrameInterval = std::nullopt,
     }));
     if (!writer->canAdd(*input)) {
         qCCritical(recorderLogger, "Failed to start webcam writer: %s", "unknown");

@@ -52,6 +52,7 @@ VideoEncoder::VideoEncoder(const VideoSettings& settings, bool realTime, bool gl
     c.colorspace = AVCOL_SPC_BT709;
     c.color_primaries = AVCOL_PRI_BT709;
     c.color_trc = AVCOL_TRC_BT709;
+    if (settings.keyFrameInterval && *settings.keyFrameInterval > 0) c.gop_size = *settings.keyFrameInterval;
     c.thread_count = 0; // x264 picks by the cores it may run on
     if (globalHeader) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 

@@ -16,6 +16,8 @@ struct VideoSettings {
     int64_t averageBitRate = 0;
     std::optional<double> expectedFrameRate; // frames per second
     std::optional<VideoProfile> profile;     // none: the encoder's choice
+    std::optional<int>
+        keyFrameInterval; // most frames from one key frame to the next; none: the encoder's choice
 };
 
 // An AAC-LC audio input. Appended audio may have any rate and channel count; it is resampled.

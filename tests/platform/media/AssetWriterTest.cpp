@@ -8,10 +8,12 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/PixelBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -176,6 +178,50 @@ TEST_F(AssetWriterTest, FourTwoZeroFramesMakeTheMovieTheirBgraOriginalsMake) {
         std::vector<uint8_t> expected = decodeVideoFrameRgb(fromBgra, index, kWidth, kHeight);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(decodeVideoFrameRgb(fromYuv, index, kWidth, kHeight), expected) << "frame " << index;
+    }
+}
+
+// An exact seek decodes from the key frame before it, so a movie written with an interval keeps them
+// that close; without one the encoder's own (much longer) interval stands.
+TEST_F(AssetWriterTest, KeyFramesComeAtTheIntervalAskedFor) {
+    constexpr int kFps = 30;
+    constexpr int kFrames = 4 * kFps;
+    struct Case {
+        const char* name;
+        std::optional<int> interval;
+    };
+    for (const Case& c : {Case{"interval.mov", kFps}, Case{"default.mov", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        auto path = file(c.name);
+        AssetWriter writer(path);
+        VideoSettings settings{.width = 160,
+                               .height = 120,
+                               .averageBitRate = 500'000,
+                               .expectedFrameRate = kFps,
+                               .profile = VideoProfile::high,
+                               .keyFrameInterval = c.interval};
+        auto video = WriterInput::makeVideo(settings);
+        video->setExpectsMediaDataInRealTime(true);
+        writer.add(video);
+        ASSERT_TRUE(writer.startWriting()) << writer.error().value_or("");
+        writer.startSession(kHostStart);
+        PixelBufferPool pool(160, 120);
+        for (int i = 0; i < kFrames; ++i)
+            ASSERT_TRUE(appendWhenReady(*video, videoSample(pool, i, kFps)));
+        video->markAsFinished();
+        finishAndWait(writer);
+        ASSERT_EQ(writer.status(), WriterStatus::completed) << writer.error().value_or("");
+
+        auto keys = videoKeyFrameTimes(path);
+        ASSERT_FALSE(keys.empty());
+        EXPECT_NEAR(keys.front(), 0.0, 1e-6);
+        double largestGap = double(kFrames) / kFps - keys.back();
+        for (size_t i = 1; i < keys.size(); ++i)
+            largestGap = std::max(largestGap, keys[i] - keys[i - 1]);
+        if (c.interval)
+            EXPECT_LE(largestGap, 1.0 + 1e-6);
+        else
+            EXPECT_GT(largestGap, 1.0);
     }
 }
 

@@ -30,6 +30,15 @@ std::string run(const std::string& command) {
     return output;
 }
 
+// The packets of the first video stream with the given entries, in decode order; empty when ffprobe fails.
+nlohmann::json videoPackets(const std::filesystem::path& movie, const std::string& entries) {
+    std::string output = run("ffprobe -v error -select_streams v:0 -show_entries packet=" + entries +
+                             " -print_format json " + quoted(movie) + " 2>/dev/null");
+    auto json = nlohmann::json::parse(output, nullptr, false);
+    if (json.is_discarded() || !json.contains("packets")) return nlohmann::json::array();
+    return json["packets"];
+}
+
 } // namespace
 
 nlohmann::json probeMovie(const std::filesystem::path& movie) {
@@ -47,26 +56,25 @@ nlohmann::json streamOfType(const nlohmann::json& probe, const std::string& type
 }
 
 std::vector<double> videoPacketTimes(const std::filesystem::path& movie) {
-    std::string output =
-        run("ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -print_format json " +
-            quoted(movie) + " 2>/dev/null");
-    auto json = nlohmann::json::parse(output, nullptr, false);
     std::vector<double> times;
-    if (json.is_discarded() || !json.contains("packets")) return times;
-    for (const auto& packet : json["packets"])
+    for (const auto& packet : videoPackets(movie, "pts_time"))
         times.push_back(std::stod(packet.value("pts_time", "nan")));
     std::sort(times.begin(), times.end());
     return times;
 }
 
+std::vector<double> videoKeyFrameTimes(const std::filesystem::path& movie) {
+    std::vector<double> times;
+    for (const auto& packet : videoPackets(movie, "pts_time,flags"))
+        if (packet.value("flags", "").find('K') != std::string::npos)
+            times.push_back(std::stod(packet.value("pts_time", "nan")));
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 std::vector<std::pair<int64_t, int64_t>> videoPacketPlaces(const std::filesystem::path& movie) {
-    std::string output =
-        run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size -print_format json " +
-            quoted(movie) + " 2>/dev/null");
-    auto json = nlohmann::json::parse(output, nullptr, false);
     std::vector<std::pair<int64_t, int64_t>> places;
-    if (json.is_discarded() || !json.contains("packets")) return places;
-    for (const auto& packet : json["packets"])
+    for (const auto& packet : videoPackets(movie, "pos,size"))
         places.emplace_back(std::stoll(packet.value("pos", "-1")), std::stoll(packet.value("size", "0")));
     return places;
 }

@@ -16,6 +16,8 @@ nlohmann::json probeMovie(const std::filesystem::path& movie);
 nlohmann::json streamOfType(const nlohmann::json& probe, const std::string& type);
 // Presentation times (seconds) of every packet of the first video stream, in presentation order.
 std::vector<double> videoPacketTimes(const std::filesystem::path& movie);
+// Presentation times (seconds) of the key frames of the first video stream, in presentation order.
+std::vector<double> videoKeyFrameTimes(const std::filesystem::path& movie);
 // Where each packet of the first video stream lies in the file (offset, size), in decode order.
 std::vector<std::pair<int64_t, int64_t>> videoPacketPlaces(const std::filesystem::path& movie);
 // The first audio track decoded to mono float at 48 kHz.

@@ -67,7 +67,8 @@ CodedInputs writeCodedSamples(const CodedMovie& m, media::AssetWriter& writer) {
                                                       .height = 36,
                                                       .averageBitRate = 400000,
                                                       .expectedFrameRate = m.fps,
-                                                      .profile = VideoProfile::high});
+                                                      .profile = VideoProfile::high,
+                                                      .keyFrameInterval = std::nullopt});
     writer.add(video);
     std::shared_ptr<WriterInput> audio;
     if (m.toneHz > 0) {
