@@ -16,6 +16,8 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils pulseaudio-utils dbus-daemon
+  # The app tests also run under a window manager, as users have one.
+  openbox
   clang libclang-rt-14-dev
   # Benchmarks only: the competing load of bench/record_vs_ffmpeg.
   stress-ng
