@@ -22,7 +22,7 @@ void revealInFileManager(const std::filesystem::path& file) {
     QDBusMessage call =
         QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                        "org.freedesktop.FileManager1", "ShowItems");
-    // A URI as the specification has it: spaces and the like percent-encoded.
+    // File managers expect a percent-encoded URI: a path with spaces must survive the call.
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     // Asynchronous, so that a file manager being started does not hold up the window.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
