@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
 
     FlowScreens screens{[screenList, &appState] { return mainScreen(*screenList, appState.mainWindow()); },
                         [screenList] { return screenList->screens(); }};
-    RecordingFlow flow(appState, CaptureServices::system(), screens);
+    const CaptureServices services = CaptureServices::system();
+    RecordingFlow flow(appState, services, screens);
 
     FileDialogPanels panels;
     EditorCommands commands(appState, panels, panels, &revealInFileManager);
@@ -100,7 +101,6 @@ int main(int argc, char** argv) {
     // window's frame comes from that same listing.
     QPointer<WindowPickerView> picker;
     auto listed = std::make_shared<std::vector<capture::Window>>();
-    auto services = CaptureServices::system();
     QObject::connect(&flow, &RecordingFlow::showWindowPickerChanged, &window,
                      [&flow, &window, &picker, listed, services](bool shown) {
                          if (!shown) {
