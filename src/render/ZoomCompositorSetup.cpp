@@ -38,25 +38,31 @@ bool configureZoomCompositor(const std::shared_ptr<media::VideoCompositor>& base
         clicksInSourcePixels(setup.clicks, setup.displayScaleFactor), setup.videoSize);
     auto cursor = std::make_shared<const std::vector<CursorPosition>>(
         cursorPositionsInSourcePixels(setup.cursorPositions, setup.displayScaleFactor));
-    std::shared_ptr<GpuRenderer> renderer = compositor->configuration()->renderer;
+    const auto current = compositor->configuration();
+    std::shared_ptr<GpuRenderer> renderer = current->renderer;
+    const bool newRenderer = !renderer;
     if (!renderer) renderer = setup.makeRenderer ? setup.makeRenderer() : GpuRenderer::create();
 
     compositor->configure([&](ZoomCompositor::Configuration& c) {
         c.animator = std::move(animator);
-        c.backgroundSettings = setup.backgroundSettings;
         c.timeMapper = setup.timeMapper;
         c.displayScaleFactor = setup.displayScaleFactor;
         c.cursorPositions = std::move(cursor);
         c.cursorScale = setup.cursorScale;
         ZoomCompositor::applyBackgroundType(c, setup.backgroundSettings.type);
-        // A new or reconfigured renderer draws its shadow anew with the next frame.
+        // A new renderer or background draws its shadow anew with the next frame; an unchanged one
+        // keeps it, so that a full configuration after each edit does not blur it again.
+        if (newRenderer || c.backgroundSettings != setup.backgroundSettings) ++c.backgroundRevision;
         c.renderer = std::move(renderer);
-        ++c.backgroundRevision;
+        c.backgroundSettings = setup.backgroundSettings;
         if (setup.webcamURL) {
             c.webcamPosition = setup.webcamPosition;
             c.webcamSizeFraction = setup.webcamSizeFraction;
-            c.webcamURL = setup.webcamURL;
-            ++c.webcamRevision;
+            // The same movie keeps its open reader and where it stands in it.
+            if (c.webcamURL != setup.webcamURL) {
+                c.webcamURL = setup.webcamURL;
+                ++c.webcamRevision;
+            }
         }
     });
     return true;

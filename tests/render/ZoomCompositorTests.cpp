@@ -184,6 +184,34 @@ TEST(ZoomCompositorShadow, IsDrawnAgainOnlyWhenItsGeometryChanges) {
     EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 2);
 }
 
+TEST(ZoomCompositorShadow, AFullConfigurationKeepsTheShadowAndTheWebcamWhenTheyDidNotChange) {
+    DirectFrames frames;
+    ZoomCompositorSetup setup;
+    setup.videoSize = {80, 60};
+    setup.webcamURL = "/nonexistent/webcam.mov";
+    ASSERT_TRUE(configureZoomCompositor(frames.compositor, setup));
+    frames.render(2);
+    const auto webcamRevision = frames.compositor->configuration()->webcamRevision;
+
+    // An edit of the zooms, the cursor or the webcam's corner: a new configuration, same shadow
+    // and same webcam reader.
+    setup.clicks.push_back(ClickEvent{});
+    setup.cursorScale = 2;
+    setup.webcamPosition = WebcamPosition::topLeft;
+    ASSERT_TRUE(configureZoomCompositor(frames.compositor, setup));
+    frames.render(2);
+    EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 1);
+    EXPECT_EQ(frames.compositor->configuration()->webcamRevision, webcamRevision);
+    EXPECT_EQ(frames.compositor->configuration()->webcamPosition, WebcamPosition::topLeft);
+
+    setup.backgroundSettings.cornerRadius = 4;
+    setup.webcamURL = "/nonexistent/other.mov";
+    ASSERT_TRUE(configureZoomCompositor(frames.compositor, setup));
+    frames.render(1);
+    EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 2);
+    EXPECT_NE(frames.compositor->configuration()->webcamRevision, webcamRevision);
+}
+
 TEST(ZoomCompositorConfiguration, AFrameInFlightKeepsItsSnapshot) {
     ZoomCompositor compositor;
     compositor.setCursorScale(2.0);
