@@ -23,13 +23,20 @@ class PlayerView : public QWidget {
     void attach(media::Player& player);
     // Shows this frame until the next one; null clears the view.
     void setFrame(media::PixelBufferRef frame);
+    // Rounds the view's corners, anti-aliased; what lies outside them stays unpainted.
+    void setCornerRadius(qreal radius);
     const QImage& frame() const { return frame_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
+  signals:
+    void firstFrameShown();
+
   private:
     QImage frame_;
+    qreal cornerRadius_ = 0;
+    bool shownFrame_ = false;
 };
 
 } // namespace tamrix

@@ -14,9 +14,23 @@ EditorContainer::EditorContainer(AppState& appState, Factory factory, Commands c
     placeholder_ = new QLabel("No recording available");
     placeholder_->setAlignment(Qt::AlignCenter);
     layout_->addWidget(placeholder_);
-    connect(&appState, &AppState::recordingURLChanged, this, &EditorContainer::update);
-    connect(&appState, &AppState::metadataChanged, this, &EditorContainer::update);
+    connect(&appState, &AppState::recordingURLChanged, this, &EditorContainer::scheduleUpdate);
+    connect(&appState, &AppState::metadataChanged, this, &EditorContainer::scheduleUpdate);
     update();
+}
+
+// The recording's file and its metadata are written one after the other (a project opens, a
+// recording ends); the editor is built once the whole burst has landed, never from half of it.
+void EditorContainer::scheduleUpdate() {
+    if (updatePending_) return;
+    updatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updatePending_ = false;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 void EditorContainer::update() {

@@ -49,6 +49,7 @@ class EditorContainer : public QWidget {
     QLabel* placeholder() const { return placeholder_; }
 
   private:
+    void scheduleUpdate();
     void update();
 
     AppState& appState_;
@@ -58,6 +59,7 @@ class EditorContainer : public QWidget {
     QLabel* placeholder_;
     QWidget* editor_ = nullptr;
     std::optional<std::filesystem::path> editorURL_;
+    bool updatePending_ = false;
 };
 
 } // namespace tamrix
