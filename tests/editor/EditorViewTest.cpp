@@ -1,5 +1,6 @@
 #include "editor/EditorView.h"
 
+#include "EventLoop.h"
 #include "editor/PlayerView.h"
 #include "editor/VideoPreviewArea.h"
 #include "platform/media/Player.h"
@@ -14,14 +15,7 @@
 namespace tamrix {
 namespace {
 
-bool processEventsUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(30'000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using test::processEventsUntil;
 
 ClickEvent clickAt(double t, double x, double y) {
     ClickEvent click;

@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "editor/PlayerView.h"
 #include "platform/media/Player.h"
 #include "platform/media/PlayerItem.h"
@@ -18,14 +19,7 @@ media::Player::Executor queuedOnMain() {
     };
 }
 
-bool processEventsUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(20'000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using test::processEventsUntil;
 
 // The view shows the player's frames as they come; once the view is gone, later frames are dropped.
 TEST(PlayerViewPlaybackTest, ShowsThePlayersFramesAndOutlivesNoneOfThem) {
