@@ -23,10 +23,12 @@ void PlayerView::attach(media::Player& player) {
 void PlayerView::setFrame(media::PixelBufferRef frame) {
     frame_ = playerFrameImage(std::move(frame));
     update();
-    if (!frame_.isNull() && !shownFrame_) {
+    if (frame_.isNull()) return;
+    if (!shownFrame_) {
         shownFrame_ = true;
         emit firstFrameShown();
     }
+    emit frameShown();
 }
 
 void PlayerView::setCornerRadius(qreal radius) {

@@ -32,6 +32,8 @@ class PlayerView : public QWidget {
 
   signals:
     void firstFrameShown();
+    // Each frame, once it is the one shown.
+    void frameShown();
 
   private:
     QImage frame_;
