@@ -1,6 +1,7 @@
 // The application binary on the shared X server and PulseAudio daemon, driven through xdotool as a
 // user would; each test checks what the app left on disk and on screen.
 
+#include "platform/capture/WindowTree.h"
 #include "platform/media/MovieProbe.h"
 #include "recording/RecorderTestSupport.h"
 #include "recording/live/LiveSupport.h"
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -29,6 +31,12 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+using capture::testing::TestWindow;
+using capture::testing::WindowLook;
+
+constexpr uint32_t kRed = 0xE02020;
+constexpr uint32_t kBlue = 0x2040E0;
 
 // Generous: under a loaded machine the sanitized app takes seconds to start and to finish a movie.
 constexpr auto kPatience = 60s;
@@ -71,6 +79,76 @@ std::string visibleWindow(pid_t pid, const std::string& title) {
     return ids.substr(0, ids.find('\n'));
 }
 
+// What the screen shows in a rectangle of root pixels: BGRX rows, 4 bytes a pixel. Empty when the
+// rectangle is not on the screen.
+struct ScreenImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+
+    uint32_t rgbAt(int x, int y) const { return capture::testing::rgbAt(pixels.data(), width * 4, x, y); }
+};
+
+ScreenImage grabScreen(const desktop::XcbConnection& connection, const Geometry& area) {
+    xcb_connection_t* c = connection.get();
+    auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection.root(), static_cast<int16_t>(area.x),
+                                static_cast<int16_t>(area.y), static_cast<uint16_t>(area.width),
+                                static_cast<uint16_t>(area.height), ~0u);
+    desktop::XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c, cookie, nullptr));
+    ScreenImage image;
+    if (!reply || reply->depth != 24 ||
+        xcb_get_image_data_length(reply.get()) != area.width * area.height * 4)
+        return image;
+    const uint8_t* data = xcb_get_image_data(reply.get());
+    image.width = area.width;
+    image.height = area.height;
+    image.pixels.assign(data, data + xcb_get_image_data_length(reply.get()));
+    return image;
+}
+
+uint32_t screenColourAt(const desktop::XcbConnection& connection, int x, int y) {
+    const ScreenImage pixel = grabScreen(connection, {x, y, 1, 1});
+    return pixel.pixels.empty() ? 0 : pixel.rgbAt(0, 0);
+}
+
+int lightness(uint32_t rgb) {
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3;
+}
+
+// Keeps a PNG of a stretch of the screen in the build tree, for a person to look at.
+void keepScreenshot(const Geometry& area, const std::string& name) {
+    fs::create_directories(TAMRIX_ARTEFACT_DIR);
+    const std::string file = (fs::path(TAMRIX_ARTEFACT_DIR) / name).string();
+    run("ffmpeg -loglevel error -y -f x11grab -video_size " + std::to_string(area.width) + "x" +
+        std::to_string(area.height) + " -i '" + std::getenv("DISPLAY") + "+" + std::to_string(area.x) + "," +
+        std::to_string(area.y) + "' -frames:v 1 '" + file + "'");
+}
+
+// The first row of the picker's list, as a height inside the picker to click at, once it is listed.
+// Rows carry no text an outside tool can read; the list starts below the header's divider (the first
+// line across the dialog) and a listed row has dark text in it, which the spinner and the empty note,
+// both in the middle of the dialog, do not.
+std::optional<int> firstPickerRow(const ScreenImage& picker) {
+    if (picker.pixels.empty()) return std::nullopt;
+    const uint32_t background = picker.rgbAt(2, 2);
+    auto differs = [&](int x, int y) {
+        return std::abs(lightness(picker.rgbAt(x, y)) - lightness(background)) > 24;
+    };
+    std::optional<int> divider;
+    for (int y = 0; y < std::min(picker.height, 150) && !divider; ++y) {
+        int across = 0;
+        for (int x = 0; x < picker.width; ++x)
+            across += differs(x, y);
+        if (across > picker.width * 9 / 10) divider = y;
+    }
+    if (!divider) return std::nullopt;
+    long sum = 0, count = 0;
+    for (int y = *divider + 3; y < std::min(picker.height, *divider + 60); ++y)
+        for (int x = 8; x < picker.width - 8; ++x)
+            if (lightness(picker.rgbAt(x, y)) < 110) sum += y, ++count;
+    if (count < 20) return std::nullopt;
+    return static_cast<int>(sum / count);
+}
+
 // The recording folders the app made under its TMPDIR.
 std::vector<fs::path> recordingFolders(const fs::path& tmp) {
     std::vector<fs::path> folders;
@@ -95,8 +173,8 @@ void terminate(pid_t& pid) {
 class AppEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "No X server";
         if (run("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "No xdotool";
+        TAMRIX_OPEN_DISPLAY_OR_SKIP(display_);
         const char* base = std::getenv("TMPDIR");
         std::string templ = (base && *base ? std::string(base) : std::string("/tmp")) + "/tamrix-app-XXXXXX";
         std::vector<char> buffer(templ.begin(), templ.end());
@@ -169,16 +247,58 @@ class AppEndToEndTest : public ::testing::Test {
         char wm[] = "openbox";
         char* argv[] = {wm, nullptr};
         ASSERT_EQ(posix_spawnp(&windowManager_, wm, nullptr, nullptr, argv, environ), 0);
-        ASSERT_TRUE(waitFor([] {
-            return output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
-                   std::string::npos;
-        })) << "openbox never took the screen";
+        // An earlier one leaves its properties on the root: only a live check window tells.
+        ASSERT_TRUE(waitFor([&] { return capture::windowManagerIsRunning(*display_); }))
+            << "openbox never took the screen";
     }
 
     void stopWindowManager() { terminate(windowManager_); }
 
-    void recordADraggedArea();
+    // Where a window is on the root now, frame and all decorations aside.
+    std::optional<Geometry> placementOf(xcb_window_t window) {
+        auto placement = capture::placementsOf(*display_, {window}).front();
+        if (!placement || !placement->isViewable) return std::nullopt;
+        const desktop::Rect& f = placement->frame;
+        return Geometry{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.width),
+                        static_cast<int>(f.height)};
+    }
 
+    // Waits for the one recording folder and for its movie to grow past its first size: frames are on disk.
+    fs::path waitForRecordedFrames() {
+        fs::path folder;
+        EXPECT_TRUE(waitFor([&] {
+            auto folders = recordingFolders(tmp_);
+            if (folders.size() != 1) return false;
+            folder = folders[0];
+            std::error_code error;
+            return fs::file_size(folder / "recording.mov", error) > 0 && !error;
+        })) << "no recording started; app log in "
+            << tmp_;
+        if (folder.empty()) return folder;
+        const auto firstSize = fs::file_size(folder / "recording.mov");
+        EXPECT_TRUE(waitFor([&] {
+            std::error_code error;
+            return fs::file_size(folder / "recording.mov", error) > firstSize && !error;
+        })) << "the movie never grew";
+        return folder;
+    }
+
+    // Stop; the folder gets its metadata and the main window turns into the editor.
+    void stopAndWaitForTheEditor(const fs::path& folder) {
+        shortcut("ctrl+s");
+        ASSERT_TRUE(waitFor([&] { return fs::exists(folder / "metadata.json"); }))
+            << "the recording never ended";
+        ASSERT_TRUE(waitFor([&] {
+            auto g = geometryOf(main_);
+            return g && g->width >= 900 && g->height >= 600;
+        })) << "the main window did not grow to the editor";
+        EXPECT_TRUE(appRunning());
+    }
+
+    void recordADraggedArea();
+    void recordACoveredWindow(const std::string& screenshot);
+
+    std::unique_ptr<desktop::XcbConnection> display_;
     fs::path tmp_;
     pid_t windowManager_ = 0;
     pid_t pid_ = 0;
@@ -199,35 +319,15 @@ void AppEndToEndTest::recordADraggedArea() {
     ASSERT_TRUE(waitFor([&] { return visibleWindow(pid_, "Tamrix area selection").empty(); }))
         << "the overlay stayed after the drag";
 
-    // Clicks before the movie's first frame are dropped, so the clicks wait for the movie to grow
-    // past what it held when it first showed: frames are then on disk.
-    fs::path folder;
-    ASSERT_TRUE(waitFor([&] {
-        auto folders = recordingFolders(tmp_);
-        if (folders.size() != 1) return false;
-        folder = folders[0];
-        std::error_code error;
-        return fs::file_size(folder / "recording.mov", error) > 0 && !error;
-    })) << "no recording started; app log in "
-        << tmp_;
-    const auto firstSize = fs::file_size(folder / "recording.mov");
-    ASSERT_TRUE(waitFor([&] {
-        std::error_code error;
-        return fs::file_size(folder / "recording.mov", error) > firstSize && !error;
-    })) << "the movie never grew";
+    // Clicks before the movie's first frame are dropped, so the clicks wait for frames on disk.
+    const fs::path folder = waitForRecordedFrames();
+    ASSERT_FALSE(HasFailure());
 
     xdotool("mousemove --sync 400 350 click 1");
     std::this_thread::sleep_for(300ms);
     xdotool("mousemove --sync 600 500 click 1");
     std::this_thread::sleep_for(500ms);
-    shortcut("ctrl+s");
-
-    ASSERT_TRUE(waitFor([&] { return fs::exists(folder / "metadata.json"); })) << "the recording never ended";
-    ASSERT_TRUE(waitFor([&] {
-        auto g = geometryOf(main_);
-        return g && g->width >= 900 && g->height >= 600;
-    })) << "the main window did not grow to the editor";
-    EXPECT_TRUE(appRunning());
+    ASSERT_NO_FATAL_FAILURE(stopAndWaitForTheEditor(folder));
 
     const nlohmann::json probe = media::test::probeMovie(folder / "recording.mov");
     const nlohmann::json video = media::test::streamOfType(probe, "video");
@@ -282,6 +382,100 @@ TEST_F(AppEndToEndTest, EscapeInTheOverlayReturnsToIdleWithNothingWritten) {
     ASSERT_TRUE(g);
     EXPECT_EQ(g->width, idle_.width);
     EXPECT_EQ(g->height, idle_.height);
+    EXPECT_TRUE(recordingFolders(tmp_).empty());
+}
+
+// Window mode: the picker lists a window of another program, a click on its row records it, and the
+// movie shows that window's own pixels although another window covers it the whole time.
+void AppEndToEndTest::recordACoveredWindow(const std::string& screenshot) {
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    TestWindow target(*display_, TestWindow::otherApp({900, 300, 401, 301}, kRed, "Covered"));
+    // No title and no program: the picker leaves it out, so the target is its only row.
+    WindowLook coverLook;
+    coverLook.frame = {850, 250, 501, 401};
+    coverLook.colour = kBlue;
+    TestWindow cover(*display_, coverLook);
+    cover.raise();
+    // A window manager maps and places them in its own time.
+    std::optional<Geometry> placed;
+    ASSERT_TRUE(waitFor([&] {
+        placed = placementOf(target.id());
+        return placed && placementOf(cover.id()) &&
+               near(screenColourAt(*display_, placed->x + placed->width / 2, placed->y + placed->height / 2),
+                    kBlue);
+    })) << "the cover never showed over the target";
+
+    // The Window mode button sits between Screen and Area on the capture bar.
+    xdotool("mousemove --sync --window " + main_ + " 221 31 click 1");
+    shortcut("ctrl+r");
+    std::string picker;
+    ASSERT_TRUE(waitFor([&] { return !(picker = visibleWindow(pid_, "Select a Window")).empty(); }))
+        << "the window picker never showed (was the Window mode button missed?)";
+
+    // It lists on a worker: the row is there once its text is drawn.
+    std::optional<int> row;
+    std::optional<Geometry> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        // xdotool's position of a framed window is off by the frame; the server's is not.
+        dialog = placementOf(static_cast<xcb_window_t>(std::stoul(picker)));
+        return dialog && (row = firstPickerRow(grabScreen(*display_, *dialog)));
+    })) << "the picker never listed the target";
+    keepScreenshot(*dialog, screenshot);
+    xdotool("mousemove --sync --window " + picker + " " + std::to_string(dialog->width / 2) + " " +
+            std::to_string(*row) + " click 1");
+    ASSERT_TRUE(waitFor([&] { return visibleWindow(pid_, "Select a Window").empty(); }))
+        << "a click on the row left the picker up";
+
+    const fs::path folder = waitForRecordedFrames();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(
+        near(screenColourAt(*display_, placed->x + placed->width / 2, placed->y + placed->height / 2), kBlue))
+        << "the target came out from under its cover";
+    ASSERT_NO_FATAL_FAILURE(stopAndWaitForTheEditor(folder));
+
+    const fs::path movie = folder / "recording.mov";
+    const nlohmann::json video = media::test::streamOfType(media::test::probeMovie(movie), "video");
+    ASSERT_FALSE(video.is_null());
+    ASSERT_EQ(video.value("width", 0), 400);
+    ASSERT_EQ(video.value("height", 0), 300);
+    const std::vector<uint8_t> frame = media::test::decodeVideoFrameRgb(movie, 1, 400, 300);
+    ASSERT_FALSE(frame.empty());
+    for (auto [x, y] : {std::pair{200, 150}, {4, 4}, {395, 295}})
+        EXPECT_TRUE(near(colourAt(frame, 400, x, y), kRed)) << x << ", " << y;
+}
+
+TEST_F(AppEndToEndTest, RecordsAPickedWindowUnderAnotherOne) {
+    recordACoveredWindow("app-window-picker.png");
+}
+
+TEST_F(AppEndToEndTest, RecordsAPickedWindowUnderAnotherOneWithAWindowManager) {
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    if (IsSkipped()) return;
+    recordACoveredWindow("app-window-picker-openbox.png");
+}
+
+// The selecting bar's Cancel: the overlay closes, back to idle, nothing written. The overlay covers the
+// bar, so the bar is raised above it first (with no window manager to keep it under).
+TEST_F(AppEndToEndTest, CancelInTheSelectingBarClosesTheOverlayWithNothingWritten) {
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_FALSE(openOverlay().empty());
+    std::optional<Geometry> bar;
+    ASSERT_TRUE(waitFor([&] {
+        bar = geometryOf(main_);
+        return bar && bar->width != idle_.width;
+    })) << "the selecting bar never showed";
+    xdotool("windowraise " + main_);
+    // Cancel is the bar's last control, at its right end.
+    xdotool("mousemove --sync --window " + main_ + " " + std::to_string(bar->width - 60) + " " +
+            std::to_string(bar->height / 2) + " click 1");
+    ASSERT_TRUE(waitFor([&] { return visibleWindow(pid_, "Tamrix area selection").empty(); }))
+        << "Cancel left the overlay up";
+    ASSERT_TRUE(waitFor([&] {
+        auto g = geometryOf(main_);
+        return g && g->width == idle_.width && g->height == idle_.height;
+    })) << "the capture bar did not come back";
+
+    EXPECT_TRUE(appRunning());
     EXPECT_TRUE(recordingFolders(tmp_).empty());
 }
 

@@ -49,17 +49,8 @@ std::vector<Display> XcbShareableContentProvider::displays() {
     return result;
 }
 
-bool XcbShareableContentProvider::hasWindowManager() {
-    // A window manager that quit leaves its root properties behind, but its check window is gone.
-    const xcb_atom_t check = connection_->atom("_NET_SUPPORTING_WM_CHECK");
-    auto named = desktop::readProperty32(*connection_, connection_->root(), check, XCB_ATOM_WINDOW);
-    if (!named || named->empty()) return false;
-    auto own = desktop::readProperty32(*connection_, named->front(), check, XCB_ATOM_WINDOW);
-    return own && !own->empty() && own->front() == named->front();
-}
-
 std::vector<xcb_window_t> XcbShareableContentProvider::clientWindowsBottomToTop() {
-    if (hasWindowManager()) {
+    if (windowManagerIsRunning(*connection_)) {
         if (auto stacking =
                 desktop::readProperty32(*connection_, connection_->root(),
                                         connection_->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW))

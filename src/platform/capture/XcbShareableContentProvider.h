@@ -29,7 +29,6 @@ class XcbShareableContentProvider : public ShareableContentProvider {
   private:
     std::vector<Display> displays();
     std::vector<Window> windows();
-    bool hasWindowManager();
     std::vector<xcb_window_t> clientWindowsBottomToTop();
     bool isHidden(xcb_window_t window);
     std::optional<std::string> titleOf(xcb_window_t window);
