@@ -6,6 +6,9 @@
 #include "recording/RecorderTestSupport.h"
 #include "recording/live/LiveSupport.h"
 
+#include <QString>
+#include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -186,6 +190,8 @@ class AppEndToEndTest : public ::testing::Test {
     void TearDown() override {
         stopApp();
         stopWindowManager();
+        terminate(fileManager_);
+        terminate(bus_);
         if (!tmp_.empty() && !HasFailure())
             fs::remove_all(tmp_);
         else if (!tmp_.empty())
@@ -194,30 +200,56 @@ class AppEndToEndTest : public ::testing::Test {
 
     // Starts the app with a TMPDIR of this test's own and waits for its main window.
     void startApp() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
-        env.push_back("TMPDIR=" + tmp_.string());
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (tmp_ / "app.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        char app[] = TAMRIX_APP;
-        char* argv[] = {app, nullptr};
-        const int spawned = posix_spawn(&pid_, app, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0) << "cannot start " << TAMRIX_APP;
+        std::vector<std::string> settings = environment_;
+        settings.push_back("TMPDIR=" + tmp_.string());
+        settings.push_back("QT_QPA_PLATFORM=xcb");
+        ASSERT_TRUE(spawn({TAMRIX_APP}, settings, tmp_ / "app.log", pid_)) << "cannot start " << TAMRIX_APP;
         ASSERT_TRUE(waitFor([&] { return !(main_ = visibleWindow(pid_, "Tamrix")).empty(); }))
             << "the main window never showed";
         ASSERT_TRUE(waitFor([&] { return geometryOf(main_).has_value(); }));
         idle_ = *geometryOf(main_);
+    }
+
+    // Starts a program with this process's environment, `settings` ("NAME=value") in place of the
+    // variables they name, its output and errors into `log`.
+    static bool spawn(std::vector<std::string> argv, const std::vector<std::string>& settings,
+                      const fs::path& log, pid_t& pid) {
+        std::vector<std::string> env = settings;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const std::string& s) {
+                return entry.substr(0, entry.find('=') + 1) == std::string_view(s).substr(0, s.find('=') + 1);
+            });
+            if (!replaced) env.emplace_back(entry);
+        }
+        std::vector<char*> envp, args;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0;
+    }
+
+    // A session bus of the test's own, for the app and whatever the test puts on it.
+    void startSessionBus() {
+        if (run("command -v dbus-daemon >/dev/null") != 0) GTEST_SKIP() << "No dbus-daemon";
+        const fs::path address = tmp_ / "bus.address";
+        ASSERT_TRUE(spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, {}, address, bus_));
+        std::string line;
+        ASSERT_TRUE(waitFor([&] {
+            std::ifstream file(address);
+            return std::getline(file, line) && !file.eof() && !line.empty();
+        })) << "the session bus never started";
+        environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + line);
     }
 
     void stopApp() { terminate(pid_); }
@@ -299,6 +331,10 @@ class AppEndToEndTest : public ::testing::Test {
     void recordACoveredWindow(const std::string& screenshot);
 
     std::unique_ptr<desktop::XcbConnection> display_;
+    // What the app and the helpers get in place of this process's own variables.
+    std::vector<std::string> environment_;
+    pid_t bus_ = 0;
+    pid_t fileManager_ = 0;
     fs::path tmp_;
     pid_t windowManager_ = 0;
     pid_t pid_ = 0;
@@ -477,6 +513,57 @@ TEST_F(AppEndToEndTest, CancelInTheSelectingBarClosesTheOverlayWithNothingWritte
 
     EXPECT_TRUE(appRunning());
     EXPECT_TRUE(recordingFolders(tmp_).empty());
+}
+
+// Export MP4 on the editor page after a recording: the panel proposes the recording's name in the home
+// folder, Return takes it, and once the movie is written the file manager on the session bus is asked to
+// show it by its URI.
+TEST_F(AppEndToEndTest, ExportsFromTheEditorAndShowsTheMovieInTheFileManager) {
+    ASSERT_NO_FATAL_FAILURE(startSessionBus());
+    if (IsSkipped()) return;
+    const fs::path shown = tmp_ / "shown.txt";
+    ASSERT_TRUE(spawn({TAMRIX_FAKE_FILE_MANAGER}, environment_, shown, fileManager_));
+    auto shownLines = [&] {
+        std::ifstream file(shown);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        auto lines = shownLines();
+        return !lines.empty() && lines[0] == "ready";
+    })) << "the stand-in file manager never took its name";
+    const fs::path home = tmp_ / "home";
+    fs::create_directories(home);
+    environment_.push_back("HOME=" + home.string());
+
+    ASSERT_NO_FATAL_FAILURE(recordADraggedArea());
+    const auto page = geometryOf(main_);
+    ASSERT_TRUE(page);
+    // Export MP4 is the fourth of the five buttons in the row centred below the recording's name.
+    xdotool("mousemove --sync --window " + main_ + " " + std::to_string(page->width / 2 + 97) + " " +
+            std::to_string(page->height / 2 + 23) + " click 1");
+    std::string panel;
+    ASSERT_TRUE(waitFor([&] { return !(panel = visibleWindow(pid_, "Export")).empty(); }))
+        << "Export MP4 opened no export panel";
+    xdotool("windowfocus --sync " + panel);
+    xdotool("key Return");
+
+    ASSERT_TRUE(waitFor([&] { return shownLines().size() >= 2; })) << "the file manager was never asked";
+    const auto lines = shownLines();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<fs::path> movies;
+    for (const auto& entry : fs::directory_iterator(home))
+        if (entry.path().extension() == ".mp4") movies.push_back(entry.path());
+    ASSERT_EQ(movies.size(), 1u) << "a temporary file was left beside the movie";
+    EXPECT_EQ(movies[0].stem().string().rfind("tamrix_", 0), 0u) << movies[0];
+    EXPECT_EQ(lines[1], QUrl::fromLocalFile(QString::fromStdString(movies[0].string()))
+                            .toString(QUrl::FullyEncoded)
+                            .toStdString());
+    const nlohmann::json video = media::test::streamOfType(media::test::probeMovie(movies[0]), "video");
+    EXPECT_FALSE(video.is_null());
+    EXPECT_TRUE(appRunning());
 }
 
 } // namespace
