@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -441,7 +440,8 @@ void AppEndToEndTest::recordACoveredWindow(const std::string& screenshot) {
                     kBlue);
     })) << "the cover never showed over the target";
 
-    // The Window mode button sits between Screen and Area on the capture bar.
+    // The Window mode button, between Screen and Area on the capture bar; its place follows from the
+    // bar's layout with the fonts of the test machine (the picker not showing says it was missed).
     xdotool("mousemove --sync --window " + main_ + " 221 31 click 1");
     shortcut("ctrl+r");
     std::string picker;
@@ -541,7 +541,8 @@ TEST_F(AppEndToEndTest, ExportsFromTheEditorAndShowsTheMovieInTheFileManager) {
     ASSERT_NO_FATAL_FAILURE(recordADraggedArea());
     const auto page = geometryOf(main_);
     ASSERT_TRUE(page);
-    // Export MP4 is the fourth of the five buttons in the row centred below the recording's name.
+    // Export MP4, the fourth of the five buttons in the row centred below the recording's name; placed as
+    // the layout puts it with the test machine's fonts (no export panel says it was missed).
     xdotool("mousemove --sync --window " + main_ + " " + std::to_string(page->width / 2 + 97) + " " +
             std::to_string(page->height / 2 + 23) + " click 1");
     std::string panel;
