@@ -54,6 +54,14 @@ xcb_window_t clientWindowOf(const desktop::XcbConnection& connection, xcb_window
     return topLevel;
 }
 
+bool windowManagerIsRunning(const desktop::XcbConnection& connection) {
+    const xcb_atom_t check = connection.atom("_NET_SUPPORTING_WM_CHECK");
+    auto named = desktop::readProperty32(connection, connection.root(), check, XCB_ATOM_WINDOW);
+    if (!named || named->empty()) return false;
+    auto own = desktop::readProperty32(connection, named->front(), check, XCB_ATOM_WINDOW);
+    return own && !own->empty() && own->front() == named->front();
+}
+
 std::vector<std::optional<WindowPlacement>> placementsOf(const desktop::XcbConnection& connection,
                                                          const std::vector<xcb_window_t>& windows) {
     xcb_connection_t* c = connection.get();

@@ -32,6 +32,10 @@ std::optional<xcb_window_t> topLevelOf(const desktop::XcbConnection& connection,
 // WM_STATE; the top-level itself when none does.
 xcb_window_t clientWindowOf(const desktop::XcbConnection& connection, xcb_window_t topLevel);
 
+// Whether a window manager runs now. One that quit leaves its root properties behind (its check
+// property, an empty client list), but its check window, which names itself, is gone.
+bool windowManagerIsRunning(const desktop::XcbConnection& connection);
+
 // The placement of each window, asked in one batch; none for a window that is gone.
 std::vector<std::optional<WindowPlacement>> placementsOf(const desktop::XcbConnection& connection,
                                                          const std::vector<xcb_window_t>& windows);

@@ -50,10 +50,12 @@ std::vector<Display> XcbShareableContentProvider::displays() {
 }
 
 std::vector<xcb_window_t> XcbShareableContentProvider::clientWindowsBottomToTop() {
-    if (auto stacking =
-            desktop::readProperty32(*connection_, connection_->root(),
-                                    connection_->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW))
-        return *stacking;
+    if (windowManagerIsRunning(*connection_)) {
+        if (auto stacking =
+                desktop::readProperty32(*connection_, connection_->root(),
+                                        connection_->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW))
+            return *stacking;
+    }
     std::vector<xcb_window_t> topLevels = childrenOf(*connection_, connection_->root());
     std::vector<std::optional<WindowPlacement>> placements = placementsOf(*connection_, topLevels);
     std::vector<xcb_window_t> clients;

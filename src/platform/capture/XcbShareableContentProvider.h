@@ -15,8 +15,8 @@ class RandrScreenList;
 namespace capture {
 
 // The displays from RandR and the top-level windows from the window manager's EWMH client list. On a
-// desktop without a window manager (no _NET_CLIENT_LIST_STACKING), the mapped children of the root
-// window stand in, minus override-redirect popups.
+// desktop without a running window manager (no _NET_CLIENT_LIST_STACKING, or one left by a manager that
+// quit), the mapped children of the root window stand in, minus override-redirect popups.
 class XcbShareableContentProvider : public ShareableContentProvider {
   public:
     // Throws CaptureError when the display cannot be opened.

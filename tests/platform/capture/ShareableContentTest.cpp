@@ -29,6 +29,14 @@ class ShareableContentTest : public ::testing::Test {
         return order;
     }
 
+    // Names `check` as the running window manager's check window, the way EWMH has it: the root and the
+    // check window itself both point at it.
+    void announceWindowManager(testing::RootPropertyOverride& rootCheck, xcb_window_t check) {
+        xcb_change_property(connection_->get(), XCB_PROP_MODE_REPLACE, check,
+                            connection_->atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1, &check);
+        rootCheck.set(XCB_ATOM_WINDOW, 32, &check, 1);
+    }
+
     std::unique_ptr<desktop::XcbConnection> connection_;
 };
 
@@ -100,6 +108,12 @@ TEST_F(ShareableContentTest, WithAWindowManagerFollowsItsStackingListAndHiddenSt
     xcb_atom_t hidden = connection_->atom("_NET_WM_STATE_HIDDEN");
     xcb_change_property(connection_->get(), XCB_PROP_MODE_REPLACE, bottom.id(),
                         connection_->atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &hidden);
+    WindowLook unseen;
+    unseen.frame = {0, 0, 1, 1};
+    unseen.mapped = false;
+    TestWindow check(*connection_, unseen);
+    testing::RootPropertyOverride rootCheck(*connection_, "_NET_SUPPORTING_WM_CHECK");
+    announceWindowManager(rootCheck, check.id());
     testing::RootPropertyOverride stacking(*connection_, "_NET_CLIENT_LIST_STACKING");
     const xcb_window_t list[] = {bottom.id(), top.id()}; // bottom to top, as the window manager keeps it
     stacking.set(XCB_ATOM_WINDOW, 32, list, 2);
@@ -111,6 +125,37 @@ TEST_F(ShareableContentTest, WithAWindowManagerFollowsItsStackingListAndHiddenSt
     EXPECT_EQ(content.windows[1].windowID, bottom.id());
     EXPECT_TRUE(content.windows[0].isOnScreen);
     EXPECT_FALSE(content.windows[1].isOnScreen);
+}
+
+// A window manager that quit leaves its (empty) client list and its check property on the root. With its
+// check window gone, the root's mapped children are listed again; a check window that does not name itself
+// is no window manager either.
+TEST_F(ShareableContentTest, AClientListLeftByAWindowManagerThatQuitIsIgnored) {
+    TestWindow window(*connection_, TestWindow::otherApp({40, 40, 200, 200}, 0xFF0000, "Left alone"));
+    testing::RootPropertyOverride rootCheck(*connection_, "_NET_SUPPORTING_WM_CHECK");
+    testing::RootPropertyOverride stacking(*connection_, "_NET_CLIENT_LIST_STACKING");
+    stacking.set(XCB_ATOM_WINDOW, 32, nullptr, 0);
+
+    WindowLook unseen;
+    unseen.frame = {0, 0, 1, 1};
+    unseen.mapped = false;
+    xcb_window_t gone = XCB_WINDOW_NONE;
+    {
+        TestWindow check(*connection_, unseen);
+        announceWindowManager(rootCheck, check.id());
+        EXPECT_EQ(find(XcbShareableContentProvider().current(), window.id()), nullptr)
+            << "a running window manager's list is the truth";
+        gone = check.id();
+    }
+    rootCheck.set(XCB_ATOM_WINDOW, 32, &gone, 1);
+    EXPECT_NE(find(XcbShareableContentProvider().current(), window.id()), nullptr)
+        << "check window destroyed";
+
+    TestWindow unrelated(*connection_, unseen);
+    const xcb_window_t id = unrelated.id();
+    rootCheck.set(XCB_ATOM_WINDOW, 32, &id, 1);
+    EXPECT_NE(find(XcbShareableContentProvider().current(), window.id()), nullptr)
+        << "check window without the property";
 }
 
 TEST_F(ShareableContentTest, ScaledDesktopGivesFramesInPoints) {

@@ -40,6 +40,14 @@ TestWindow::TestWindow(const desktop::XcbConnection& connection, const WindowLoo
                       static_cast<int16_t>(look.frame.y), static_cast<uint16_t>(look.frame.width),
                       static_cast<uint16_t>(look.frame.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       connection.screen()->root_visual, mask, values);
+    // Where the test put it, also under a window manager, which would otherwise place it itself.
+    constexpr uint32_t kUserPosition = 1, kUserSize = 2;
+    uint32_t sizeHints[18] = {
+        kUserPosition | kUserSize, static_cast<uint32_t>(static_cast<int32_t>(look.frame.x)),
+        static_cast<uint32_t>(static_cast<int32_t>(look.frame.y)), static_cast<uint32_t>(look.frame.width),
+        static_cast<uint32_t>(look.frame.height)};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, sizeHints);
     if (look.title) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, connection.atom("_NET_WM_NAME"),
                             connection.atom("UTF8_STRING"), 8, static_cast<uint32_t>(look.title->size()),

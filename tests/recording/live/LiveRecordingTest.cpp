@@ -20,24 +20,6 @@ constexpr uint32_t kBlue = 0x2040E0;
 constexpr uint32_t kYellow = 0xF0E020;
 constexpr uint32_t kMagenta = 0xE020E0;
 
-// The colour at (x, y) of a decoded RGB frame, as 0xRRGGBB.
-uint32_t colourAt(const std::vector<uint8_t>& rgb, int width, int x, int y) {
-    if (x < 0 || y < 0 || x >= width || (static_cast<size_t>(y) * width + x) * 3 + 3 > rgb.size()) return 0;
-    const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
-::testing::AssertionResult near(uint32_t actual, uint32_t expected) {
-    for (int shift : {16, 8, 0}) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF),
-                  e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > 16)
-            return ::testing::AssertionFailure()
-                   << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 struct Movie {
     int width = 0;
     int height = 0;

@@ -20,6 +20,11 @@ std::string output(const std::string& command);
 // Moves and clicks through the XTest extension, as a user's mouse would.
 void xdotool(const std::string& arguments);
 
+// The colour at (x, y) of a decoded RGB frame, as 0xRRGGBB; 0 outside it.
+uint32_t colourAt(const std::vector<uint8_t>& rgb, int width, int x, int y);
+// Each channel within 16 of the expected one: what survives 4:2:0 encoding of a flat colour.
+::testing::AssertionResult near(uint32_t actual, uint32_t expected);
+
 // A 16-bit WAV file of 48 kHz mono float samples.
 void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int channels = 1);
 std::vector<float> tone(double frequency, double seconds, float amplitude = 0.4f);
