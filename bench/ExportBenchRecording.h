@@ -53,20 +53,22 @@ struct Recording {
         : folder(fs::temp_directory_path() / shape.folderName), movie(folder / "recording.mov"),
           background(folder / "background.png") {
         fs::create_directories(folder);
-        const std::string ff = "ffmpeg -nostdin -loglevel error -y ";
         const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
         const std::string seconds = std::to_string(shape.seconds);
-        if (!fs::exists(movie))
-            run(ff + "-f lavfi -i testsrc2=size=" + size + ":rate=60:duration=" + seconds +
-                " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds + " " +
-                shape.videoCodec + " -pix_fmt yuv420p -c:a aac -ac 2 -b:a 128k '" + movie.string() + "'");
-        if (!fs::exists(folder / "webcam.mov"))
-            run(ff + "-f lavfi -i testsrc=size=640x480:rate=30:duration=" + seconds +
-                " -c:v libx264 -preset veryfast -b:v 2M -pix_fmt yuv420p '" +
-                (folder / "webcam.mov").string() + "'");
-        if (!fs::exists(background))
-            run(ff + "-f lavfi -i gradients=size=" + size + ":seed=7 -frames:v 1 '" + background.string() +
-                "'");
+        // Written beside and renamed, so that a run cut short leaves no half file to be taken up.
+        auto make = [](const fs::path& file, const std::string& arguments) {
+            if (fs::exists(file)) return;
+            const fs::path part =
+                file.parent_path() / (file.stem().string() + ".part" + file.extension().string());
+            run("ffmpeg -nostdin -loglevel error -y " + arguments + " '" + part.string() + "'");
+            fs::rename(part, file);
+        };
+        make(movie, "-f lavfi -i testsrc2=size=" + size + ":rate=60:duration=" + seconds +
+                        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds + " " +
+                        shape.videoCodec + " -pix_fmt yuv420p -c:a aac -ac 2 -b:a 128k");
+        make(folder / "webcam.mov", "-f lavfi -i testsrc=size=640x480:rate=30:duration=" + seconds +
+                                        " -c:v libx264 -preset veryfast -b:v 2M -pix_fmt yuv420p");
+        make(background, "-f lavfi -i gradients=size=" + size + ":seed=7 -frames:v 1");
 
         metadata.frameRate = 60;
         metadata.displayScaleFactor = shape.displayScale;
