@@ -1,7 +1,8 @@
 # Sourced by the recording benchmarks: a 1920 x 1080 Xvfb display and a PulseAudio server with a null
 # sink of their own, so that nothing else draws or plays meanwhile, and moving content with sound on it.
 #   start_headless_session WORKDIR   exports DISPLAY, XDG_RUNTIME_DIR and sets $display
-#   stop_headless_session            ends what start_headless_session started
+#   start_private_pulse WORKDIR      the PulseAudio server alone (exports XDG_RUNTIME_DIR)
+#   stop_headless_session            ends what either started
 
 session_pids=()
 
@@ -14,6 +15,15 @@ start_headless_session() {
   session_pids+=($!)
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done
+  start_private_pulse "$work"
+  ffplay -loglevel quiet -fs -noborder -left 0 -top 0 -f lavfi \
+    "testsrc2=size=1920x1080:rate=60[out0];sine=frequency=440:sample_rate=48000[out1]" &
+  session_pids+=($!)
+  sleep 2
+}
+
+start_private_pulse() {
+  local work=$1
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
@@ -21,10 +31,6 @@ start_headless_session() {
   session_pids+=($!)
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break || sleep 0.1; done
   pactl set-default-sink bench_sink
-  ffplay -loglevel quiet -fs -noborder -left 0 -top 0 -f lavfi \
-    "testsrc2=size=1920x1080:rate=60[out0];sine=frequency=440:sample_rate=48000[out1]" &
-  session_pids+=($!)
-  sleep 2
 }
 
 stop_headless_session() {
