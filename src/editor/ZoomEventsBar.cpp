@@ -38,7 +38,9 @@ ZoomEventsBar::ZoomEventsBar(AppState& appState, PlayerTimeObserver& timeObserve
 }
 
 double ZoomEventsBar::duration() const {
-    return appState_.metadata() ? appState_.metadata()->endTime : 0.0;
+    const double end = appState_.metadata() ? appState_.metadata()->endTime : 0.0;
+    // A metadata file may hold any number; the limits of the drags need a real one.
+    return std::isfinite(end) && end > 0.0 ? end : 0.0;
 }
 
 ZoomBarLayout ZoomEventsBar::currentLayout() const {

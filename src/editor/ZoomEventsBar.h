@@ -32,7 +32,7 @@ class ZoomEventsBar : public QWidget {
 
     // In track coordinates (0 at the track's leading edge).
     ZoomBarLayout currentLayout() const;
-    // The recording's length: its metadata's end time, 0 without metadata.
+    // The recording's length: its metadata's end time; 0 without metadata or a positive end.
     double duration() const;
 
     QSize sizeHint() const override;

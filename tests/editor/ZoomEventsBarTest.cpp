@@ -100,6 +100,7 @@ TEST(ZoomEventsBar, TheContextMenuDeletesTheZoomWithTheClicksFoldedIntoIt) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), "Delete Zoom");
+    menu->grab().save(artefactPath("zoom-bar-menu.png"));
     menu->actions()[0]->trigger();
     menu->close();
     EXPECT_EQ(f.state.editableClickEvents(), (std::vector<ClickEvent>{f.a, unrelated}));
