@@ -10,7 +10,7 @@
 #include "editor/SliderBlock.h"
 #include "editor/TintedIcon.h"
 #include "model/AppState.h"
-#include "model/ZoomEffectEdits.h"
+#include "model/ZoomOperations.h"
 
 #include <QChildEvent>
 #include <QComboBox>
@@ -401,14 +401,14 @@ void EditorSidebar::addZoom() {
     if (!timeObserver_ || !videoSize_) return;
     const double scale = state_.metadata() ? state_.metadata()->displayScaleFactor : 1.0;
     const ClickEvent click =
-        makeCentredZoom(timeObserver_->currentTime(), videoSize_->width(), videoSize_->height(), scale);
+        makeZoom(timeObserver_->currentTime(), videoSize_->width(), videoSize_->height(), scale);
     state_.editEditableClickEvents([&](std::vector<ClickEvent>& clicks) { clicks.push_back(click); });
     state_.normalizeEditableClickEvents(videoDuration_);
 }
 
 void EditorSidebar::deleteSelectedZoom() {
     if (const std::optional<Uuid> id = state_.selectedClickID())
-        state_.editEditableClickEvents([&](std::vector<ClickEvent>& clicks) { removeZoom(clicks, *id); });
+        state_.editEditableClickEvents([&](std::vector<ClickEvent>& clicks) { deleteZoom(clicks, *id); });
     state_.setSelectedClickID(std::nullopt);
 }
 
