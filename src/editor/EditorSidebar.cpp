@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace tamrix {
 
@@ -44,8 +45,6 @@ class CornerMask : public QWidget {
         setAttribute(Qt::WA_TranslucentBackground);
     }
 
-    QColor backdrop;
-
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -54,7 +53,8 @@ class CornerMask : public QWidget {
         outside.addRect(QRectF(rect()));
         QPainterPath inside;
         inside.addRoundedRect(QRectF(rect()), panelRadius, panelRadius);
-        painter.fillPath(outside.subtracted(inside), backdrop);
+        // The sidebar fills itself with this colour; the palette passes it down to here.
+        painter.fillPath(outside.subtracted(inside), palette().color(QPalette::Window));
     }
 };
 
@@ -62,8 +62,6 @@ class CornerMask : public QWidget {
 class RoundedPanel : public QWidget {
   public:
     explicit RoundedPanel(QWidget* parent) : QWidget(parent) { mask_ = new CornerMask(this); }
-
-    void setBackdrop(const QColor& colour) { mask_->backdrop = colour; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -76,6 +74,13 @@ class RoundedPanel : public QWidget {
 
     void resizeEvent(QResizeEvent*) override {
         mask_->setGeometry(rect());
+        // Only the four corner squares: updates elsewhere in the panel need not repaint it.
+        const int r = int(std::ceil(panelRadius));
+        QRegion corners;
+        for (const QPoint& corner : {rect().topLeft(), QPoint(width() - r, 0), QPoint(0, height() - r),
+                                     QPoint(width() - r, height() - r)})
+            corners += QRect(corner, QSize(r, r));
+        mask_->setMask(corners);
         mask_->raise();
     }
 
@@ -187,7 +192,6 @@ EditorSidebar::EditorSidebar(AppState& state, PlayerTimeObserver* timeObserver, 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
     auto* panel = new RoundedPanel(this);
-    panel->setBackdrop(palette().color(QPalette::Window));
     outer->addWidget(panel);
 
     auto* panelLayout = new QVBoxLayout(panel);

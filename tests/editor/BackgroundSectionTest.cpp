@@ -345,6 +345,14 @@ TEST_F(BackgroundSectionTest, ThumbnailsLoadWhenTheirTilesShowWithoutHoldingUpTh
     QApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.contains(tiles[3]->pictureFile()); }, 10000));
     EXPECT_EQ(cache.requested().size(), 4);
+
+    // The scroll bar runs into the panel's corners, which stay rounded over it.
+    const QImage scrolled = sidebar.grab().toImage();
+    test::saveSidebarArtefact(scrolled, "sidebar-scrolled.png");
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const QColor backdrop = sidebar.palette().color(QPalette::Window);
+    EXPECT_LE(test::colourDistance(scrolled.pixelColor(291, 12), backdrop), 2);
+    EXPECT_LE(test::colourDistance(scrolled.pixelColor(291, 387), backdrop), 2);
 }
 
 void shoot(EditorSidebar& sidebar, const QString& name) {
