@@ -12,6 +12,7 @@
 #include "model/AppState.h"
 #include "model/ZoomOperations.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -125,8 +126,9 @@ Section makeSection(QWidget* parent, const QString& title, std::string_view symb
     const QIcon icon = editorIcon(symbol);
     if (!icon.isNull()) {
         auto* image = new QLabel(section);
+        // Drawn for the sharpest screen: the label is made before it is shown on any.
         image->setPixmap(
-            tintedIcon(icon, {headerIconSize, headerIconSize}, section->devicePixelRatioF(), Qt::white));
+            tintedIcon(icon, {headerIconSize, headerIconSize}, qApp->devicePixelRatio(), Qt::white));
         header->addWidget(image, 0, Qt::AlignVCenter);
     }
     auto* label = new QLabel(title, section);
