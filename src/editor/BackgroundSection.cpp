@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -267,8 +268,10 @@ QColor BackgroundSection::hexPreviewColour() const {
 
 void BackgroundSection::addCustomImage() {
     if (!panel_) return;
+    // The dialog runs an event loop of its own, in which the editor may be taken down.
+    const QPointer<BackgroundSection> alive(this);
     const std::optional<std::filesystem::path> chosen = panel_->chooseBackgroundImage();
-    if (!chosen) return;
+    if (!alive || !chosen) return;
     BackgroundImageSource source = makeCustomBackground(*chosen);
     const bool alreadyShown =
         std::find(customImages_.begin(), customImages_.end(), source) != customImages_.end();

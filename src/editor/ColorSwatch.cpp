@@ -7,7 +7,6 @@ namespace tamrix {
 ColorSwatch::ColorSwatch(BackgroundColor colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
-    setToolTip(QString::fromStdString(colour.hexString()));
 }
 
 void ColorSwatch::setSelected(bool selected) {

@@ -332,7 +332,6 @@ void EditorSidebar::buildWebcamSection(QWidget* content) {
                     target, tintedIcon(icon, target.size(), painter.device()->devicePixelRatioF(), colour));
             },
             QSizeF(14, 14), QString(), 8, 2, cornerRow);
-        button->setToolTip(QString::fromUtf8(rawValue(position).data(), rawValue(position).size()));
         connect(button, &SidebarChoiceButton::clicked, this,
                 [this, position] { state_.setWebcamPosition(position); });
         row->addWidget(button);

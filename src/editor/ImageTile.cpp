@@ -19,7 +19,6 @@ ImageTile::ImageTile(BackgroundImageSource source, ThumbnailCache& cache, QWidge
     : QAbstractButton(parent), source_(std::move(source)), cache_(&cache) {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(QString::fromStdString(source_.name));
     pictureKey_ = QFile::decodeName(QByteArray::fromStdString(pictureFile().string()));
     connect(&cache, &ThumbnailCache::thumbnailLoaded, this, [this](const QString& file) {
         if (file == pictureKey_) update();

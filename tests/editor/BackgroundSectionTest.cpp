@@ -20,6 +20,7 @@
 #include <QTest>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -276,6 +277,29 @@ TEST_F(BackgroundSectionTest, AddImageAppendsTheChosenFileAndSelectsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->thumbnails().contains(file); }, 10000));
     tile->repaint();
     EXPECT_TRUE(tile->showsPicture());
+}
+
+// Takes the section down while its question is open, as a rebuilt editor would.
+class DestroyingPanel : public BackgroundImagePanel {
+  public:
+    explicit DestroyingPanel(std::function<void()> during) : during_(std::move(during)) {}
+    std::optional<std::filesystem::path> chooseBackgroundImage() override {
+        const std::function<void()> run = during_; // this panel goes with the section
+        run();
+        return std::filesystem::path("/pictures/late.png");
+    }
+
+  private:
+    std::function<void()> during_;
+};
+
+TEST_F(BackgroundSectionTest, ASectionTakenDownWhileTheDialogIsOpenIgnoresTheAnswer) {
+    build();
+    QSignalSpy changes(&state, &AppState::backgroundSettingsChanged);
+    section->setImagePanel(std::make_unique<DestroyingPanel>([this] { section.reset(); }));
+    section->addCustomImage();
+    EXPECT_FALSE(section);
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 TEST_F(BackgroundSectionTest, AnUnreadableFileShowsThePlaceholderAndCanBeChosen) {
