@@ -144,6 +144,18 @@ TEST_F(BackgroundSectionTest, DefaultBackgroundRingsTheFirstSwatchAndFillsTheFie
     EXPECT_EQ(section->hexInput().toStdString(), "#262626");
     EXPECT_EQ(section->hexField()->placeholderText().toStdString(), "#RRGGBB");
     EXPECT_EQ(section->hexPreviewColour().rgb(), rgbF(0.15, 0.15, 0.15).rgb());
+
+    // The tabs switch the grids; the tab is the section's own, not the model's.
+    QSignalSpy changes(&state, &AppState::backgroundSettingsChanged);
+    QWidget* tabs = section->tabPicker();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() * 3 / 4, tabs->height() / 2));
+    EXPECT_EQ(section->tab(), BackgroundTab::images);
+    EXPECT_TRUE(section->imagesPage()->isVisible());
+    EXPECT_FALSE(section->colorsPage()->isVisible());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() / 4, tabs->height() / 2));
+    EXPECT_EQ(section->tab(), BackgroundTab::colors);
+    EXPECT_TRUE(section->colorsPage()->isVisible());
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 TEST_F(BackgroundSectionTest, HexFieldWritesOnlyAColourItCanRead) {
