@@ -7,8 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace tamrix {
 
