@@ -111,7 +111,8 @@ TEST_F(EditorToolbarTest, CtrlOAndCtrlSCallBackWhileTheToolbarIsShownAlsoDuringA
     QWidget window;
     auto* host = new QVBoxLayout(&window);
     make();
-    host->addWidget(toolbar_.get());
+    EditorToolbar* toolbar = toolbar_.release(); // the window owns it now
+    host->addWidget(toolbar);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -122,13 +123,11 @@ TEST_F(EditorToolbarTest, CtrlOAndCtrlSCallBackWhileTheToolbarIsShownAlsoDuringA
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(calls_.openProject, 2);
     EXPECT_EQ(calls_.save, 2);
-    toolbar_->hide();
+    toolbar->hide();
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(calls_.openProject, 2);
     EXPECT_EQ(calls_.save, 2);
-    host->removeWidget(toolbar_.get());
-    toolbar_->setParent(nullptr);
 }
 
 TEST_F(EditorToolbarTest, GifHidesTheResolutionAndMp4BringsBackTheEarlierChoice) {
