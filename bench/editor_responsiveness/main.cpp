@@ -149,8 +149,13 @@ int main(int argc, char** argv) {
             }
             times.push_back(redrawAfter([&] { state.setBackgroundSettings(settings); }));
         }
-        std::printf("redraw after a sidebar change at %s: median %.1f ms, max %.1f ms\n", where,
-                    median(times), maximum(times));
+        std::vector<double> kinds[3];
+        for (std::size_t i = 0; i < times.size(); ++i)
+            kinds[i % 3].push_back(times[i]);
+        std::printf("redraw after a sidebar change at %s: median %.1f ms, max %.1f ms (padding %.1f, "
+                    "corner %.1f, background %.1f)\n",
+                    where, median(times), maximum(times), median(kinds[0]), median(kinds[1]),
+                    median(kinds[2]));
         return median(times);
     };
     const double redrawMedian = sidebarChanges("0:00");
@@ -174,7 +179,8 @@ int main(int argc, char** argv) {
             ++sent;
         });
         std::vector<qint64> frameTimes;
-        QObject::connect(view.previewArea()->playerView(), &PlayerView::frameShown,
+        QObject scope; // ends the connection with the block
+        QObject::connect(view.previewArea()->playerView(), &PlayerView::frameShown, &scope,
                          [&] { frameTimes.push_back(t.nsecsElapsed()); });
         timer.start(1000 / 60);
         waitUntil([&] { return sent >= 180; });

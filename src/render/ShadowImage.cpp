@@ -32,8 +32,7 @@ std::array<int, 3> boxRadii(double sigma) {
     return radii;
 }
 
-// A box blur along one axis of a width × height float plane, treating everything outside as 0.
-// `step` is 1 for rows and `width` for columns.
+// A box blur along the rows of a float plane, treating everything outside as 0.
 void boxBlur(const std::vector<float>& in, std::vector<float>& out, int lines, int length, int lineStep,
              int step, int radius) {
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
@@ -51,11 +50,43 @@ void boxBlur(const std::vector<float>& in, std::vector<float>& out, int lines, i
     }
 }
 
+// The same blur down the columns of a width × height plane, all columns at once: each running sum
+// takes the same values in the same order as a column at a time would, but the rows are read in
+// memory order instead of one cache line per pixel.
+void boxBlurColumns(const std::vector<float>& in, std::vector<float>& out, int width, int height,
+                    int radius) {
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    std::vector<float> sums(static_cast<size_t>(width), 0.0f);
+    const auto row = [&](const std::vector<float>& plane, int y) {
+        return plane.data() + static_cast<size_t>(y) * width;
+    };
+    for (int i = 0; i < std::min(radius, height); ++i) {
+        const float* src = row(in, i);
+        for (int x = 0; x < width; ++x)
+            sums[x] += src[x];
+    }
+    for (int i = 0; i < height; ++i) {
+        if (i + radius < height) {
+            const float* add = row(in, i + radius);
+            for (int x = 0; x < width; ++x)
+                sums[x] += add[x];
+        }
+        if (i - radius - 1 >= 0) {
+            const float* remove = row(in, i - radius - 1);
+            for (int x = 0; x < width; ++x)
+                sums[x] -= remove[x];
+        }
+        float* dst = out.data() + static_cast<size_t>(i) * width;
+        for (int x = 0; x < width; ++x)
+            dst[x] = sums[x] * scale;
+    }
+}
+
 void gaussianBlur(std::vector<float>& plane, int width, int height) {
     std::vector<float> scratch(plane.size());
     for (int radius : boxRadii(kShadowSigma)) {
         boxBlur(plane, scratch, height, width, width, 1, radius);
-        boxBlur(scratch, plane, width, height, 1, width, radius);
+        boxBlurColumns(scratch, plane, width, height, radius);
     }
 }
 

@@ -138,9 +138,11 @@ void ZoomCompositor::syncCaches(const Configuration& config) {
     if (!config.renderer) return;
     if (config.backgroundRevision != appliedBackgroundRevision_ ||
         config.renderer.get() != appliedRenderer_) {
+        // The renderer takes the shadow again; the image itself is drawn anew only when its key
+        // changes, since nothing else goes into it.
+        if (config.renderer.get() != appliedRenderer_) cachedShadowKey_.reset();
         appliedBackgroundRevision_ = config.backgroundRevision;
         appliedRenderer_ = config.renderer.get();
-        cachedShadowKey_.reset();
         config.renderer->clearShadow();
     }
     config.renderer->updateBackgroundImage(fileUrl(config.cachedBGImageURL), config.cachedBGImage);

@@ -197,6 +197,8 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
 
 int main(int argc, char** argv) {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    // Listing the tests at build time happens without a display.
+    if (!qEnvironmentVariableIsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

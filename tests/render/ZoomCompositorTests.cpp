@@ -178,8 +178,12 @@ TEST(ZoomCompositorShadow, IsDrawnAgainOnlyWhenItsGeometryChanges) {
     frames.render(3);
     EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 2);
 
-    // Settings that leave the geometry alone keep the shadow.
+    // Settings that leave the geometry alone keep the shadow: the cursor, or another background.
     frames.compositor->setCursorScale(2.0);
+    frames.render(2);
+    EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 2);
+    rounder.type = BackgroundColor{0.9, 0.1, 0.1};
+    frames.compositor->configureBackground(rounder);
     frames.render(2);
     EXPECT_EQ(frames.compositor->shadowImageBuildCount(), 2);
 }
