@@ -1,10 +1,12 @@
+#include "editor/EditorTheme.h"
+#include "editor/EditorView.h"
 #include "model/AppState.h"
 #include "platform/capture/ScreenCaptureAccess.h"
 #include "platform/desktop/RandrScreenList.h"
+#include "platform/pulse/PulseAudioOutput.h"
 #include "recording/CaptureServices.h"
 #include "recording/EditorCommands.h"
 #include "recording/EditorContainer.h"
-#include "recording/EditorStandInPage.h"
 #include "recording/FileDialogPanels.h"
 #include "recording/FileRevealer.h"
 #include "recording/MainWindow.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamrix");
     QApplication::setDesktopFileName("com.tamrix.app");
+    EditorTheme::apply(app);
 
     auto screenList = std::make_shared<desktop::RandrScreenList>();
     std::optional<desktop::Screen> main = screenList->mainScreen();
@@ -52,9 +55,12 @@ int main(int argc, char** argv) {
 
     FileDialogPanels panels;
     EditorCommands commands(appState, panels, panels, &revealInFileManager);
-    // The editor of a recording; the stand-in page until the full editor is built.
+    // The editor of a recording, its preview playing through the sound server when there is one.
     EditorContainer::Factory makeEditor = [](const EditorInputs& inputs) -> QWidget* {
-        return new EditorStandInPage(inputs);
+        return new EditorView(EditorView::Inputs{inputs.videoURL, inputs.metadata, inputs.appState,
+                                                 inputs.onExport, inputs.onNewRecording, inputs.onSave,
+                                                 inputs.onOpenProject},
+                              [] { return pulse::PulseAudioOutput::makeIfAvailable(); });
     };
     auto* editorPage = new EditorContainer(
         appState, makeEditor,

@@ -73,8 +73,7 @@ QFont font(TextStyle style, bool monospaced) {
     return font;
 }
 
-void apply(QApplication& app) {
-    app.setStyle(QStyleFactory::create("Fusion"));
+QPalette palette() {
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -91,7 +90,12 @@ void apply(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, gray());
     palette.setColor(QPalette::Disabled, QPalette::Text, gray());
     palette.setColor(QPalette::Disabled, QPalette::WindowText, gray());
-    app.setPalette(palette);
+    return palette;
+}
+
+void apply(QApplication& app) {
+    app.setStyle(QStyleFactory::create("Fusion"));
+    app.setPalette(palette());
 }
 
 } // namespace EditorTheme

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <string_view>
 
 class QApplication;
@@ -33,7 +34,9 @@ QColor gray();
 enum class TextStyle { body, headline, subheadline, caption, caption2, title, title2, title3 };
 QFont font(TextStyle style, bool monospaced = false);
 
-// Fusion with a dark palette, for the whole application.
+// The dark palette of the editor's widgets.
+QPalette palette();
+// Fusion with the dark palette, for the whole application.
 void apply(QApplication& app);
 
 } // namespace EditorTheme

@@ -1,6 +1,13 @@
 #include "editor/EditorView.h"
 
+#include "editor/EditorKeyboardHandler.h"
+#include "editor/EditorSidebar.h"
+#include "editor/EditorTheme.h"
+#include "editor/EditorToolbar.h"
+#include "editor/ExportPopover.h"
 #include "editor/MediaPreviewPlayer.h"
+#include "editor/TimelineBarsGroup.h"
+#include "editor/TransportControls.h"
 #include "editor/VideoPreviewArea.h"
 #include "platform/media/Asset.h"
 #include "platform/media/FileAsset.h"
@@ -42,20 +49,57 @@ std::optional<media::AssetTrack> firstVideoTrack(const media::Asset& asset) {
 EditorView::EditorView(Inputs inputs, AudioOutputFactory makeAudioOutput, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), makeAudioOutput_(std::move(makeAudioOutput)) {
     setFocusPolicy(Qt::StrongFocus);
+    setPalette(EditorTheme::palette());
+    setAutoFillBackground(true);
+    keys_ = std::make_unique<EditorKeyboardHandler>(inputs_.appState, timeObserver_);
+
     auto* screen = new QVBoxLayout(this);
     screen->setContentsMargins(0, 0, 0, 0);
     screen->setSpacing(0);
+    toolbar_ = new EditorToolbar(
+        inputs_.appState,
+        [this] {
+            if (inputs_.onNewRecording) inputs_.onNewRecording();
+        },
+        [this] {
+            if (inputs_.onExport) inputs_.onExport(toolbar_->format(), toolbar_->resolution());
+        },
+        [this] {
+            if (inputs_.onSave) inputs_.onSave();
+        },
+        [this] {
+            if (inputs_.onOpenProject) inputs_.onOpenProject();
+        });
+    // The popover is a window of its own: it does not take the editor's colours by itself.
+    toolbar_->exportPopover()->setPalette(palette());
+    screen->addWidget(toolbar_);
+
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     screen->addLayout(row, 1);
-
-    previewColumn_ = new QVBoxLayout;
-    previewColumn_->setSpacing(0);
-    previewColumn_->setContentsMargins(12, 12, 0, 12);
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->setSpacing(0);
+    previewColumn->setContentsMargins(12, 12, 0, 12);
     preview_ = new VideoPreviewArea;
-    preview_->setFocusProxy(this);
-    previewColumn_->addWidget(preview_, 1);
-    row->addLayout(previewColumn_, 1);
+    previewColumn->addWidget(preview_, 1);
+    transport_ = new TransportControls(timeObserver_);
+    previewColumn->addSpacing(8);
+    previewColumn->addWidget(transport_);
+    timeline_ = new TimelineBarsGroup(inputs_.appState, timeObserver_);
+    // The group draws the playhead's grip in its own top 2 pixels.
+    previewColumn->addSpacing(2);
+    previewColumn->addWidget(timeline_);
+    previewColumn->addSpacing(8);
+    row->addLayout(previewColumn, 1);
+    sidebar_ = new EditorSidebar(inputs_.appState, &timeObserver_);
+    sidebar_->setRecordingFacts(std::nullopt, inputs_.metadata.endTime, inputs_.metadata.hasWebcam);
+    row->addWidget(sidebar_);
+
+    // A click on the preview or the timeline gives the keys back to the editor.
+    for (QWidget* area : {static_cast<QWidget*>(preview_), static_cast<QWidget*>(timeline_)}) {
+        area->setFocusPolicy(Qt::ClickFocus);
+        area->setFocusProxy(this);
+    }
 
     const AppState& state = inputs_.appState;
     seenBackground_ = state.backgroundSettings();
@@ -118,6 +162,7 @@ void EditorView::setupPlayer() {
     }
     previewPlayer_ = std::make_shared<MediaPreviewPlayer>(player_);
     preview_->setAspectRatio(previewAspectRatio());
+    sidebar_->setRecordingFacts(QSizeF(*videoSize_), inputs_.metadata.endTime, inputs_.metadata.hasWebcam);
     preview_->setPlayer(*player_);
     timeObserver_.attachPlayer(previewPlayer_);
     timeObserver_.setSegments(inputs_.appState.segments());

@@ -24,8 +24,13 @@ class PlayerItem;
 
 namespace tamrix {
 
+class EditorKeyboardHandler;
+class EditorSidebar;
+class EditorToolbar;
 class GpuRenderer;
 class MediaPreviewPlayer;
+class TimelineBarsGroup;
+class TransportControls;
 class VideoPreviewArea;
 
 // The editor screen of one recording: the toolbar over the preview column (preview, transport,
@@ -56,6 +61,10 @@ class EditorView : public QWidget {
     const std::shared_ptr<media::PlayerItem>& playerItem() const { return item_; }
     std::optional<QSize> videoSize() const { return videoSize_; }
     VideoPreviewArea* previewArea() const { return preview_; }
+    EditorToolbar* toolbar() const { return toolbar_; }
+    TransportControls* transport() const { return transport_; }
+    TimelineBarsGroup* timeline() const { return timeline_; }
+    EditorSidebar* sidebar() const { return sidebar_; }
     // The width over height that the preview shows, none for "Auto" before the size is known.
     std::optional<double> previewAspectRatio() const;
 
@@ -85,8 +94,12 @@ class EditorView : public QWidget {
     std::optional<QSize> videoSize_;
     bool setupScheduled_ = false;
 
+    std::unique_ptr<EditorKeyboardHandler> keys_;
+    EditorToolbar* toolbar_;
     VideoPreviewArea* preview_;
-    QVBoxLayout* previewColumn_;
+    TransportControls* transport_;
+    TimelineBarsGroup* timeline_;
+    EditorSidebar* sidebar_;
 
     // What the observers last saw: AppState signals in-place edits even when nothing changed.
     BackgroundSettings seenBackground_;

@@ -1,6 +1,7 @@
 // A recording made by the recording tool on the test desktop, opened in the editor, cut, re-timed,
 // zoomed, restyled and exported as the user would, and the files read back with ffprobe.
 
+#include "editor/EditorTheme.h"
 #include "editor/EditorView.h"
 #include "editor/PlayerView.h"
 #include "editor/VideoPreviewArea.h"
@@ -121,6 +122,7 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
     appState.setEditableClickEvents(metadata_.clickEvents);
     appState.normalizeEditableClickEvents(metadata_.endTime);
     appState.setSegments({TimelineSegment{}});
+    appState.setPhase(AppPhase::previewing());
 
     NoProjectPanels projectPanels;
     ExportTo exportPanel(folder_);
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
     // Listing the tests at build time happens without a display.
     if (!qEnvironmentVariableIsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tamrix::EditorTheme::apply(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
