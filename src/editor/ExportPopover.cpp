@@ -28,6 +28,8 @@ ExportPopover::ExportPopover(QWidget* parent)
     : QFrame(parent, Qt::Popup), formatChoice_({allExportFormats.begin(), allExportFormats.end()}, labelOf,
                                                [this](const ExportFormat& format) { setFormat(format); }) {
     setFixedWidth(popoverWidth);
+    // Named for assistive tools and window lists; a popup shows no title.
+    setWindowTitle("Export Settings");
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->setContentsMargins(16, 16, 16, 16);

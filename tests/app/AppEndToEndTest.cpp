@@ -515,8 +515,8 @@ TEST_F(AppEndToEndTest, CancelInTheSelectingBarClosesTheOverlayWithNothingWritte
     EXPECT_TRUE(recordingFolders(tmp_).empty());
 }
 
-// Export MP4 on the editor page after a recording: the panel proposes the recording's name in the home
-// folder, Return takes it, and once the movie is written the file manager on the session bus is asked to
+// Export to MP4 from the editor's toolbar after a recording: the panel proposes the recording's name in the
+// home folder, Return takes it, and once the movie is written the file manager on the session bus is asked to
 // show it by its URI.
 TEST_F(AppEndToEndTest, ExportsFromTheEditorAndShowsTheMovieInTheFileManager) {
     ASSERT_NO_FATAL_FAILURE(startSessionBus());
@@ -541,10 +541,17 @@ TEST_F(AppEndToEndTest, ExportsFromTheEditorAndShowsTheMovieInTheFileManager) {
     ASSERT_NO_FATAL_FAILURE(recordADraggedArea());
     const auto page = geometryOf(main_);
     ASSERT_TRUE(page);
-    // Export MP4, the fourth of the five buttons in the row centred below the recording's name; placed as
-    // the layout puts it with the test machine's fonts (no export panel says it was missed).
-    xdotool("mousemove --sync --window " + main_ + " " + std::to_string(page->width / 2 + 97) + " " +
-            std::to_string(page->height / 2 + 23) + " click 1");
+    // The toolbar's Export, its last button at the right end; then the popover's Export, MP4 being the
+    // default, at the popover's foot. Placed as the layout puts them with the test machine's fonts (no
+    // popover or no export panel says one was missed).
+    xdotool("mousemove --sync --window " + main_ + " " + std::to_string(page->width - 48) + " 22 click 1");
+    std::string popover;
+    ASSERT_TRUE(waitFor([&] { return !(popover = visibleWindow(pid_, "Export Settings")).empty(); }))
+        << "Export opened no popover";
+    const auto settings = geometryOf(popover);
+    ASSERT_TRUE(settings);
+    xdotool("mousemove --sync --window " + popover + " " + std::to_string(settings->width / 2) + " " +
+            std::to_string(settings->height - 30) + " click 1");
     std::string panel;
     ASSERT_TRUE(waitFor([&] { return !(panel = visibleWindow(pid_, "Export")).empty(); }))
         << "Export MP4 opened no export panel";
