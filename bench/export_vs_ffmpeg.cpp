@@ -98,6 +98,7 @@ BENCHMARK(composeFrame)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace
