@@ -1,7 +1,9 @@
 #pragma once
 // The recording both export benchmarks use, made once in a folder of its own: 10 s of a moving
 // pattern at 1920 x 1080 and 60 fps with a tone, a webcam movie beside it, an image background,
-// three zooms (one with two intermediate clicks) and 16 ms cursor samples.
+// three zooms (one with two intermediate clicks) and 16 ms cursor samples. The mostly static one
+// is what screen recordings mostly are: a still desktop on which only a 320 x 180 area and the
+// cursor move, without zooms or webcam.
 
 #include "model/BackgroundSettings.h"
 #include "model/ClickEvent.h"
@@ -32,19 +34,23 @@ inline double secondsOf(const std::function<void()>& work) {
 }
 
 struct Recording {
-    fs::path folder = fs::temp_directory_path() / "tamrix-bench";
-    fs::path movie = folder / "recording.mov";
-    fs::path background = folder / "background.png";
+    fs::path folder;
+    fs::path movie;
+    fs::path background;
     tamrix::RecordingMetadata metadata;
     tamrix::BackgroundSettings backgroundSettings;
 
-    Recording() {
+    explicit Recording(bool mostlyStatic = false)
+        : folder(fs::temp_directory_path() / (mostlyStatic ? "tamrix-bench-static" : "tamrix-bench")),
+          movie(folder / "recording.mov"), background(folder / "background.png") {
         fs::create_directories(folder);
         const std::string ff = "ffmpeg -nostdin -loglevel error -y ";
+        const std::string video = mostlyStatic ? "-f lavfi -i smptehdbars=size=1920x1080:rate=60:duration=10 "
+                                                 "-f lavfi -i testsrc2=size=320x180:rate=60:duration=10 "
+                                                 "-filter_complex '[0:v][1:v]overlay=1400:700' "
+                                               : "-f lavfi -i testsrc2=size=1920x1080:rate=60:duration=10 ";
         if (!fs::exists(movie))
-            run(ff +
-                "-f lavfi -i testsrc2=size=1920x1080:rate=60:duration=10 "
-                "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=10 "
+            run(ff + video + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=10 " +
                 "-c:v libx264 -preset veryfast -b:v 20M -pix_fmt yuv420p -c:a aac -ac 2 -b:a 128k '" +
                 movie.string() + "'");
         if (!fs::exists(folder / "webcam.mov"))
@@ -53,13 +59,12 @@ struct Recording {
                 "-b:v 2M -pix_fmt yuv420p '" +
                 (folder / "webcam.mov").string() + "'");
         if (!fs::exists(background))
-            run(ff + "-f lavfi -i gradients=size=1920x1080:seed=7 -frames:v 1 '" + background.string() +
-                "'");
+            run(ff + "-f lavfi -i gradients=size=1920x1080:seed=7 -frames:v 1 '" + background.string() + "'");
 
         metadata.frameRate = 60;
         metadata.displayScaleFactor = 1.0;
         metadata.endTime = 10.0;
-        metadata.hasWebcam = true;
+        metadata.hasWebcam = !mostlyStatic;
         metadata.hasSystemAudio = true;
         auto click = [](double t, double x, double y) {
             tamrix::ClickEvent c;
@@ -70,8 +75,9 @@ struct Recording {
             return c;
         };
         // Clicks at 6.6 and 7.2 fall inside the zoom of the one at 6.0: the camera pans to them.
-        metadata.clickEvents = {click(2.0, 400, 300), click(6.0, 1500, 800), click(6.6, 1200, 500),
-                                click(7.2, 900, 700)};
+        if (!mostlyStatic)
+            metadata.clickEvents = {click(2.0, 400, 300), click(6.0, 1500, 800), click(6.6, 1200, 500),
+                                    click(7.2, 900, 700)};
         for (int i = 0; i * 0.016 <= 10.0; ++i) {
             const double t = i * 0.016;
             metadata.cursorPositions.push_back(
@@ -81,9 +87,13 @@ struct Recording {
     }
 };
 
-inline const Recording& recording() {
-    static const Recording r;
-    return r;
+inline const Recording& recording(bool mostlyStatic = false) {
+    if (mostlyStatic) {
+        static const Recording still(true);
+        return still;
+    }
+    static const Recording moving;
+    return moving;
 }
 
 // The main thread of the benchmark is its own thread: tasks run at once.
