@@ -260,6 +260,12 @@ void GifWriter::writeRect(const uint8_t* bgra, int stride, Rect rect, int delayH
     if (!headerWritten_) writeHeader(map.get());
     if (!error_.empty()) return;
 
+    // giflib drops, without freeing, the last image's own table when an image has none.
+    if (global && gif_->Image.ColorMap) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
+
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
