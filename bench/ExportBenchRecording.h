@@ -3,6 +3,8 @@
 // moving pattern at 1920 x 1080 and 60 fps with a tone, a webcam movie beside it, an image
 // background, three zooms (one with two intermediate clicks) and 16 ms cursor samples. Other shapes
 // (size, length, display scale, encoding) keep the same zooms and cursor path on their own screen.
+// The mostly static one is what screen recordings mostly are: a still desktop on which only a
+// 320 x 180 area and the cursor move, without zooms or webcam.
 
 #include "model/BackgroundSettings.h"
 #include "model/ClickEvent.h"
@@ -40,6 +42,7 @@ struct RecordingShape {
     double displayScale = 1.0;
     std::string videoCodec = "-c:v libx264 -preset veryfast -b:v 20M";
     std::string folderName = "tamrix-bench";
+    bool mostlyStatic = false;
 };
 
 struct Recording {
@@ -63,8 +66,12 @@ struct Recording {
             run("ffmpeg -nostdin -loglevel error -y " + arguments + " '" + part.string() + "'");
             fs::rename(part, file);
         };
-        make(movie, "-f lavfi -i testsrc2=size=" + size + ":rate=60:duration=" + seconds +
-                        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds + " " +
+        const std::string video =
+            shape.mostlyStatic ? "-f lavfi -i smptehdbars=size=" + size + ":rate=60:duration=" + seconds +
+                                     " -f lavfi -i testsrc2=size=320x180:rate=60:duration=" + seconds +
+                                     " -filter_complex '[0:v][1:v]overlay=1400:700' "
+                               : "-f lavfi -i testsrc2=size=" + size + ":rate=60:duration=" + seconds + " ";
+        make(movie, video + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds + " " +
                         shape.videoCodec + " -pix_fmt yuv420p -c:a aac -ac 2 -b:a 128k");
         make(folder / "webcam.mov", "-f lavfi -i testsrc=size=640x480:rate=30:duration=" + seconds +
                                         " -c:v libx264 -preset veryfast -b:v 2M -pix_fmt yuv420p");
@@ -73,7 +80,7 @@ struct Recording {
         metadata.frameRate = 60;
         metadata.displayScaleFactor = shape.displayScale;
         metadata.endTime = shape.seconds;
-        metadata.hasWebcam = true;
+        metadata.hasWebcam = !shape.mostlyStatic;
         metadata.hasSystemAudio = true;
         // The path is laid out on a 1920 x 1080 point screen and stretched to this one's.
         const double sx = shape.width / shape.displayScale / 1920;
@@ -87,8 +94,9 @@ struct Recording {
             return c;
         };
         // Clicks at 6.6 and 7.2 fall inside the zoom of the one at 6.0: the camera pans to them.
-        metadata.clickEvents = {click(2.0, 400, 300), click(6.0, 1500, 800), click(6.6, 1200, 500),
-                                click(7.2, 900, 700)};
+        if (!shape.mostlyStatic)
+            metadata.clickEvents = {click(2.0, 400, 300), click(6.0, 1500, 800), click(6.6, 1200, 500),
+                                    click(7.2, 900, 700)};
         for (int i = 0; i * 0.016 <= shape.seconds; ++i) {
             const double t = i * 0.016;
             metadata.cursorPositions.push_back(
@@ -98,9 +106,14 @@ struct Recording {
     }
 };
 
-inline const Recording& recording() {
-    static const Recording r;
-    return r;
+inline const Recording& recording(bool mostlyStatic = false) {
+    if (mostlyStatic) {
+        static const Recording still(
+            RecordingShape{.folderName = "tamrix-bench-static", .mostlyStatic = true});
+        return still;
+    }
+    static const Recording moving;
+    return moving;
 }
 
 // The main thread of the benchmark is its own thread: tasks run at once.

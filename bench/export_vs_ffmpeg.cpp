@@ -1,6 +1,8 @@
 // The MP4 export of a 10 s 1080p60 recording (image background, three zooms, cursor, webcam) at
-// "Original" 16:9, against ffmpeg transcoding the same movie with the same x264 preset and bit
-// rates; then the compositor alone per frame at 1080p and at 4K.
+// "Original" 16:9 and at 4K, against ffmpeg transcoding the same movie with the same x264 preset
+// and bit rates (scaled to 4K for the 4K case); then the compositor alone per frame at 1080p and at
+// 4K. Each export's PSNR against the first export made at its size (kept in the recording's
+// folder) shows that its pixels stayed.
 //   ./build/dev/bench/bench_export_vs_ffmpeg
 #include "ExportBenchRecording.h"
 #include "platform/media/CompositionRequest.h"
@@ -11,45 +13,74 @@
 #include "render/ZoomCompositor.h"
 #include "render/ZoomCompositorSetup.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-double exportSeconds = 0;
+namespace fs = std::filesystem;
+
+double exportSeconds[2] = {0, 0}; // original, 4K
+
+// ffmpeg's mean PSNR (all planes) of one movie's frames against another's.
+double psnrBetween(const fs::path& movie, const fs::path& reference) {
+    const std::string command = "ffmpeg -nostdin -hide_banner -i '" + movie.string() + "' -i '" +
+                                reference.string() + "' -lavfi psnr -f null - 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 512> line{};
+    double psnr = -1;
+    while (pipe && fgets(line.data(), line.size(), pipe.get()))
+        if (const char* average = std::strstr(line.data(), "average:")) psnr = std::atof(average + 8);
+    return psnr;
+}
 
 void exportOriginal16x9(benchmark::State& state) {
+    const bool fourK = state.range(0) != 0;
     const bench::Recording& rec = bench::recording();
     tamrix::VideoExporter::Request request;
     request.videoURL = rec.movie;
-    request.to = rec.folder / "export.mp4";
+    request.to = rec.folder / (fourK ? "export-4k.mp4" : "export.mp4");
     request.metadata = rec.metadata;
-    request.resolution = tamrix::VideoExporter::ExportResolution::original;
+    request.resolution = fourK ? tamrix::VideoExporter::ExportResolution::fourK
+                               : tamrix::VideoExporter::ExportResolution::original;
     request.backgroundSettings = rec.backgroundSettings;
     request.canvasAspectRatio = tamrix::CanvasAspectRatio::ratio16x9;
     request.segments = {tamrix::TimelineSegment{}};
     request.cursorPositions = rec.metadata.cursorPositions;
     request.cursorScale = 2.0;
     for (auto _ : state)
-        exportSeconds = bench::secondsOf(
+        exportSeconds[fourK] = bench::secondsOf(
             [&] { tamrix::VideoExporter::exportVideo(request, bench::runAtOnce, [](double) {}); });
-    state.counters["fps"] = 600 / exportSeconds;
+    state.counters["fps"] = 600 / exportSeconds[fourK];
+    // The first export made here is kept as the reference later ones must match: a change that
+    // speeds the export up must not change its pixels.
+    const fs::path reference = rec.folder / (fourK ? "reference-export-4k.mp4" : "reference-export.mp4");
+    if (!fs::exists(reference)) fs::copy_file(request.to, reference);
+    state.counters["PSNR"] = psnrBetween(request.to, reference);
 }
-BENCHMARK(exportOriginal16x9)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(exportOriginal16x9)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void ffmpegTranscode(benchmark::State& state) {
+    const bool fourK = state.range(0) != 0;
     const bench::Recording& rec = bench::recording();
     // The export's own x264 preset ("fast") and bit rates.
-    const std::string command = "ffmpeg -nostdin -loglevel error -y -i '" + rec.movie.string() +
-                                "' -c:v libx264 -preset fast -b:v 20M -profile:v high -c:a aac -b:a 128k "
+    const std::string command = "ffmpeg -nostdin -loglevel error -y -i '" + rec.movie.string() + "' " +
+                                (fourK ? "-vf scale=3840:2160 " : "") +
+                                "-c:v libx264 -preset fast -b:v 20M -profile:v high -c:a aac -b:a 128k "
                                 "-ar 48000 -ac 2 '" +
                                 (rec.folder / "ffmpeg.mp4").string() + "'";
     double seconds = 0;
     for (auto _ : state)
         seconds = bench::secondsOf([&] { bench::run(command); });
     state.counters["fps"] = 600 / seconds;
-    if (exportSeconds > 0) state.counters["export/ffmpeg"] = exportSeconds / seconds;
+    if (exportSeconds[fourK] > 0) state.counters["export/ffmpeg"] = exportSeconds[fourK] / seconds;
 }
-BENCHMARK(ffmpegTranscode)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ffmpegTranscode)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(exportOriginal16x9)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ffmpegTranscode)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 media::PixelBufferRef patternFrame(int width, int height) {
     auto buffer = media::PixelBuffer::make(width, height);
@@ -98,6 +129,7 @@ BENCHMARK(composeFrame)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -13,22 +15,25 @@
 namespace tamrix {
 namespace {
 
-struct LiqAttrDeleter {
-    void operator()(liq_attr* a) const { liq_attr_destroy(a); }
-};
 struct LiqImageDeleter {
     void operator()(liq_image* i) const { liq_image_destroy(i); }
-};
-struct LiqResultDeleter {
-    void operator()(liq_result* r) const { liq_result_destroy(r); }
 };
 struct ColorMapDeleter {
     void operator()(ColorMapObject* m) const { GifFreeMapObject(m); }
 };
 
-// Pixels equal on all three colour channels; alpha does not count.
+// How far a pixel may move on any channel and still count as unchanged. Decoded movies carry
+// that much noise where nothing moves; storing it again would cost a GIF most of its size.
+constexpr int kUnchangedTolerance = 3;
+// A palette is kept while it remaps a frame with a mean squared error within this of what it did
+// for the frame it was made for.
+constexpr double kKeptErrorFactor = 4;
+constexpr double kKeptErrorSlack = 20;
+
+// Pixels within the tolerance on all three colour channels; alpha does not count.
 bool sameColour(const uint8_t* a, const uint8_t* b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    return std::abs(a[0] - b[0]) <= kUnchangedTolerance && std::abs(a[1] - b[1]) <= kUnchangedTolerance &&
+           std::abs(a[2] - b[2]) <= kUnchangedTolerance;
 }
 
 // GIF wants a colour table of a power of two, at least 2 entries.
@@ -40,6 +45,14 @@ int tableSize(unsigned count) {
 }
 
 } // namespace
+
+void GifWriter::AttrDeleter::operator()(liq_attr* attr) const {
+    liq_attr_destroy(attr);
+}
+
+void GifWriter::ResultDeleter::operator()(liq_result* result) const {
+    liq_result_destroy(result);
+}
 
 void GifWriter::GifCloser::operator()(GifFileType* gif) const {
     int error = 0;
@@ -59,12 +72,13 @@ GifWriter::GifWriter(const std::filesystem::path& path, int width, int height)
         ::close(fd_);
         throw Error(path.string() + ": " + GifErrorString(error));
     }
-    writeHeader();
-    if (!error_.empty()) {
+    attr_.reset(liq_attr_create());
+    if (!attr_) {
         gif_.reset();
         ::close(fd_);
-        throw Error(path.string() + ": " + error_);
+        throw Error("GIF quantiser unavailable");
     }
+    liq_set_max_colors(attr_.get(), 256);
 }
 
 GifWriter::~GifWriter() {
@@ -97,9 +111,12 @@ void GifWriter::fail(const char* what, int gifError) {
         error_ += std::string(": ") + reason;
 }
 
-void GifWriter::writeHeader() {
+// Written with the first frame, whose palette becomes the global colour table.
+void GifWriter::writeHeader(const ColorMapObject* globalColours) {
+    headerWritten_ = true;
     EGifSetGifVersion(gif_.get(), true);
-    if (EGifPutScreenDesc(gif_.get(), width_, height_, 8, 0, nullptr) == GIF_ERROR)
+    const int depth = globalColours ? globalColours->BitsPerPixel : 8;
+    if (EGifPutScreenDesc(gif_.get(), width_, height_, depth, 0, globalColours) == GIF_ERROR)
         return fail("screen descriptor", gif_->Error);
     // The application extension that makes players loop; a count of 0 means forever.
     static const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
@@ -135,71 +152,119 @@ GifWriter::Rect GifWriter::changedRect(const uint8_t* bgra, int stride) const {
 
 void GifWriter::addFrame(const uint8_t* bgra, int stride, int delayHundredths) {
     if (!error_.empty()) return;
+    if (!hasPrevious_) previous_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     const Rect rect = changedRect(bgra, stride);
     if (rect.width == 0)
         writeUnchanged(delayHundredths);
     else
         writeRect(bgra, stride, rect, delayHundredths);
-
-    previous_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(previous_.data() + static_cast<std::size_t>(y) * width_ * 4,
-                    bgra + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width_) * 4);
     hasPrevious_ = true;
 }
 
+// Remaps the frame with `palette` into indices_; the remapping's error, or a negative one when it
+// failed.
+double GifWriter::remap(liq_result& palette, liq_image& image) {
+    // Dithering noise is what LZW compresses worst, and on screen content it costs SSIM as well.
+    liq_set_dithering_level(&palette, 0);
+    if (liq_write_remapped_image(&palette, &image, indices_.data(), indices_.size()) != LIQ_OK) return -1;
+    // The mean squared error of the stored pixels, per channel.
+    const liq_palette* colours = liq_get_palette(&palette);
+    double sum = 0;
+    std::size_t stored = 0;
+    for (std::size_t i = 0; i < indices_.size(); ++i) {
+        const uint8_t* p = rgba_.data() + 4 * i;
+        if (p[3] == 0) continue;
+        const liq_color c = colours->entries[indices_[i]];
+        const int dr = p[0] - c.r, dg = p[1] - c.g, db = p[2] - c.b;
+        sum += dr * dr + dg * dg + db * db;
+        ++stored;
+    }
+    return stored ? sum / (3.0 * stored) : 0;
+}
+
 void GifWriter::writeRect(const uint8_t* bgra, int stride, Rect rect, int delayHundredths) {
-    // Pixels that did not change become transparent and keep what the previous frames show.
+    // Pixels that did not change become transparent and keep what the previous frames show. What a
+    // stored pixel was is kept as the reference later frames are compared with.
     const std::size_t count = static_cast<std::size_t>(rect.width) * rect.height;
     rgba_.resize(count * 4);
-    bool anyUnchanged = false;
+    std::optional<std::size_t> firstUnchanged;
     for (int y = 0; y < rect.height; ++y) {
         const uint8_t* src = bgra + static_cast<std::ptrdiff_t>(rect.top + y) * stride + 4 * rect.left;
-        const uint8_t* before =
-            hasPrevious_
-                ? previous_.data() + (static_cast<std::size_t>(rect.top + y) * width_ + rect.left) * 4
-                : nullptr;
+        uint8_t* reference =
+            previous_.data() + (static_cast<std::size_t>(rect.top + y) * width_ + rect.left) * 4;
         uint8_t* dst = rgba_.data() + static_cast<std::size_t>(y) * rect.width * 4;
-        for (int x = 0; x < rect.width; ++x, src += 4, dst += 4) {
-            const bool unchanged = before && sameColour(src, before + 4 * x);
-            anyUnchanged |= unchanged;
+        for (int x = 0; x < rect.width; ++x, src += 4, dst += 4, reference += 4) {
+            const bool unchanged = hasPrevious_ && sameColour(src, reference);
+            if (unchanged) {
+                // One transparent colour, so that every such pixel takes the palette's one entry.
+                if (!firstUnchanged) firstUnchanged = static_cast<std::size_t>(y) * rect.width + x;
+                std::memset(dst, 0, 4);
+                continue;
+            }
+            std::memcpy(reference, src, 4);
             dst[0] = src[2];
             dst[1] = src[1];
             dst[2] = src[0];
-            dst[3] = unchanged ? 0 : 255;
+            dst[3] = 255;
         }
     }
-
-    std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
-    if (!attr) return fail("quantiser", 0);
-    liq_set_max_colors(attr.get(), 256);
-    // Past this quality more colours and full dithering mostly add noise that LZW compresses badly;
-    // on screen content the GIF gets smaller and closer to the frames (by SSIM) than at the maximum.
-    liq_set_quality(attr.get(), 0, 75);
-    std::unique_ptr<liq_image, LiqImageDeleter> image(
-        liq_image_create_rgba(attr.get(), rgba_.data(), rect.width, rect.height, 0));
-    if (!image) return fail("quantiser image", 0);
-    liq_result* quantized = nullptr;
-    if (liq_image_quantize(image.get(), attr.get(), &quantized) != LIQ_OK)
-        return fail("quantising a frame", 0);
-    std::unique_ptr<liq_result, LiqResultDeleter> result(quantized);
-    liq_set_dithering_level(result.get(), 0.5f);
     indices_.resize(count);
-    if (liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size()) != LIQ_OK)
-        return fail("remapping a frame", 0);
-    const liq_palette* palette = liq_get_palette(result.get());
+
+    // The palette in use is kept while it remaps the frame about as well as it did the frame it was
+    // made for; the global one costs no colour table at all.
+    const auto makeImage = [&] {
+        return std::unique_ptr<liq_image, LiqImageDeleter>(
+            liq_image_create_rgba(attr_.get(), rgba_.data(), rect.width, rect.height, 0));
+    };
+    liq_result* used = nullptr;
+    for (Palette* kept : {&global_, &current_}) {
+        if (!kept->result) continue;
+        auto image = makeImage();
+        if (!image) return fail("quantiser image", 0);
+        const double error = remap(*kept->result, *image);
+        if (error >= 0 && error <= kept->error * kKeptErrorFactor + kKeptErrorSlack) {
+            used = kept->result.get();
+            break;
+        }
+    }
+    if (!used) {
+        auto image = makeImage();
+        if (!image) return fail("quantiser image", 0);
+        // A transparent entry in every palette, so that any later frame may keep it.
+        liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0});
+        liq_result* quantized = nullptr;
+        // The global palette shows through every later frame: it gets the careful search. Later ones
+        // serve one frame or a few and are made fast, on the thread that asks.
+        liq_set_speed(attr_.get(), global_.result ? 8 : 4);
+        if (liq_image_quantize(image.get(), attr_.get(), &quantized) != LIQ_OK)
+            return fail("quantising a frame", 0);
+        Palette made{std::unique_ptr<liq_result, ResultDeleter>(quantized), 0};
+        made.error = remap(*made.result, *image);
+        if (made.error < 0) return fail("remapping a frame", 0);
+        Palette& slot = global_.result ? current_ : global_;
+        slot = std::move(made);
+        used = slot.result.get();
+    }
+    const liq_palette* palette = liq_get_palette(used);
 
     std::vector<GifColorType> colours(tableSize(palette->count));
-    int transparent = NO_TRANSPARENT_COLOR;
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color c = palette->entries[i];
         colours[i] = {c.r, c.g, c.b};
-        if (anyUnchanged && c.a == 0 && transparent == NO_TRANSPARENT_COLOR)
-            transparent = static_cast<int>(i);
     }
+    const int transparent = firstUnchanged ? indices_[*firstUnchanged] : NO_TRANSPARENT_COLOR;
     std::unique_ptr<ColorMapObject, ColorMapDeleter> map(
         GifMakeMapObject(static_cast<int>(colours.size()), colours.data()));
     if (!map) return fail("colour map", 0);
+    const bool global = used == global_.result.get();
+    if (!headerWritten_) writeHeader(map.get());
+    if (!error_.empty()) return;
+
+    // giflib drops, without freeing, the last image's own table when an image has none.
+    if (global && gif_->Image.ColorMap) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
@@ -210,8 +275,8 @@ void GifWriter::writeRect(const uint8_t* bgra, int stride, Rect rect, int delayH
     const auto length = EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
             GIF_ERROR ||
-        EGifPutImageDesc(gif_.get(), rect.left, rect.top, rect.width, rect.height, false, map.get()) ==
-            GIF_ERROR ||
+        EGifPutImageDesc(gif_.get(), rect.left, rect.top, rect.width, rect.height, false,
+                         global ? nullptr : map.get()) == GIF_ERROR ||
         EGifPutLine(gif_.get(), indices_.data(), static_cast<int>(count)) == GIF_ERROR)
         fail("writing a frame", gif_->Error);
 }
@@ -237,6 +302,7 @@ void GifWriter::writeUnchanged(int delayHundredths) {
 
 void GifWriter::finish() {
     if (!gif_) throw Error("GIF already finished");
+    if (!headerWritten_) writeHeader(nullptr);
     int error = 0;
     const int result = EGifCloseFile(gif_.release(), &error);
     const int closed = ::close(std::exchange(fd_, -1));

@@ -8,13 +8,19 @@
 #include <vector>
 
 struct GifFileType;
+struct ColorMapObject;
+struct liq_attr;
+struct liq_image;
+struct liq_result;
 
 namespace tamrix {
 
-// Writes an animated GIF that loops forever, frame by frame, from BGRA images. Each frame gets
-// its own palette of up to 256 colours with dithering. Only the part of a frame that changed since
-// the previous one is stored; unchanged pixels inside it are transparent, so the picture shown is
-// the same as if every frame were stored whole.
+// Writes an animated GIF that loops forever, frame by frame, from BGRA images. Only the part of a
+// frame that changed since the previous one is stored; unchanged pixels inside it (within a small
+// tolerance of what was last stored there) are transparent, so the picture shown is what it would
+// be if every frame were stored whole. The first frame's palette of up to 256 colours is the GIF's
+// global one, and a palette is kept for the next frames while it still serves them; a frame it
+// does not serve gets its own.
 class GifWriter {
   public:
     class Error : public std::runtime_error {
@@ -46,8 +52,20 @@ class GifWriter {
     struct GifCloser {
         void operator()(GifFileType* gif) const;
     };
+    struct AttrDeleter {
+        void operator()(liq_attr* attr) const;
+    };
+    struct ResultDeleter {
+        void operator()(liq_result* result) const;
+    };
+    // A palette and how well it remapped the frame it was made for.
+    struct Palette {
+        std::unique_ptr<liq_result, ResultDeleter> result;
+        double error = 0;
+    };
 
-    void writeHeader();
+    void writeHeader(const ColorMapObject* globalColours);
+    double remap(liq_result& palette, liq_image& image);
     Rect changedRect(const uint8_t* bgra, int stride) const;
     void writeRect(const uint8_t* bgra, int stride, Rect rect, int delayHundredths);
     void writeUnchanged(int delayHundredths);
@@ -59,10 +77,14 @@ class GifWriter {
     std::unique_ptr<GifFileType, GifCloser> gif_;
     int width_;
     int height_;
+    bool headerWritten_ = false;
     bool hasPrevious_ = false;
-    std::vector<uint8_t> previous_; // the last frame's BGRA, tightly packed, alpha forced opaque
-    std::vector<uint8_t> rgba_;     // scratch for the quantiser
-    std::vector<uint8_t> indices_;  // scratch for the remapped pixels
+    std::vector<uint8_t> previous_; // each pixel's BGRA when it was last stored, tightly packed
+    std::unique_ptr<liq_attr, AttrDeleter> attr_;
+    Palette global_;               // the first frame's, written as the global colour table
+    Palette current_;              // a later frame's, kept while it serves
+    std::vector<uint8_t> rgba_;    // scratch for the quantiser
+    std::vector<uint8_t> indices_; // scratch for the remapped pixels
     std::string error_;
 };
 

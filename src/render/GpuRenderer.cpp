@@ -56,6 +56,7 @@ GpuRenderer::~GpuRenderer() {
         shadowTexture_.reset();
         backgroundImageTexture_.reset();
         sceneTexture_.reset();
+        backdrop_.reset();
         cursorTexture_.reset();
         outputTexture_.reset();
         sourceTexture_.reset();
@@ -164,6 +165,7 @@ void GpuRenderer::applyPendingTextures() {
         replace(shadowTexture_, *shadow);
         shadowBounds_ = opaqueBounds(shadow->image);
     }
+    if (background || shadow) ++textureGeneration_;
 }
 
 void GpuRenderer::uploadFrames(const RenderParams& p) {
@@ -211,6 +213,7 @@ bool GpuRenderer::render(const RenderParams& p) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
         const bool zoomed = p.keyframe.isZoomed();
+        if (p.hasBackground) prepareBackdrop(p);
         if (p.hasBackground && zoomed)
             renderBackgroundZoomed(p);
         else if (p.hasBackground)
@@ -257,10 +260,41 @@ void GpuRenderer::beginPass(const gpu::Framebuffer& target) const {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void GpuRenderer::prepareBackdrop(const RenderParams& p) {
+    const BackdropKey key{p.output->width(), p.output->height(), p.bgColor, textureGeneration_};
+    if (backdrop_ && backdropKey_ == key) return;
+    if (!backdrop_ || backdrop_->width() != key.width || backdrop_->height() != key.height) {
+        backdrop_.reset();
+        backdrop_ = gpu::Framebuffer::create(key.width, key.height);
+    }
+    backdropKey_ = {};
+    const SizeF size{p.canvasWidth, p.canvasHeight};
+    beginPass(*backdrop_);
+    drawBackground(p, size);
+    if (shadowTexture_ && !shadowBounds_.empty()) {
+        // Only where the shadow has any alpha: the rest would blend in nothing.
+        const ClipScope clip(*this, shadowBounds_);
+        draw(*texturePipeline_, {0, 0, size.width, size.height}, size, nullptr, &*shadowTexture_);
+    }
+    backdropKey_ = key;
+}
+
+// The backdrop within the current clip, in place of drawing the background and the shadow there.
+void GpuRenderer::copyBackdrop(const gpu::Framebuffer& target, SizeF size) {
+    const PixelRect whole{0, 0, static_cast<int>(std::ceil(size.width)),
+                          static_cast<int>(std::ceil(size.height))};
+    const PixelRect rect =
+        (clip_ ? clip_->intersected(whole) : whole).intersected({0, 0, target.width(), target.height()});
+    if (rect.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    backdrop_->copyTo(target, rect.x, rect.y, rect.width, rect.height);
+    applyClip();
+}
+
 void GpuRenderer::renderBackground(const RenderParams& p, const gpu::Framebuffer& target) {
     const SizeF size{p.canvasWidth, p.canvasHeight};
     beginPass(target);
-    drawSceneContents(p, size);
+    drawSceneContents(p, target, size);
     drawWebcam(p, size);
 }
 
@@ -284,7 +318,7 @@ void GpuRenderer::renderBackgroundZoomed(const RenderParams& p) {
         const auto bottom = static_cast<int>(std::ceil(originY + cropH)) + 1;
         const ClipScope clip(*this, {left, top, right - left, bottom - top});
         beginPass(scene);
-        drawSceneContents(p, size); // the cursor is magnified with the scene
+        drawSceneContents(p, scene, size); // the cursor is magnified with the scene
     }
 
     beginPass(*outputTexture_);
@@ -373,23 +407,19 @@ void GpuRenderer::aroundCore(const std::optional<PixelRect>& core, SizeF target,
 }
 
 // Every draw keeps its place and its pixels; each is only clipped to where it can still show.
-// The video's core overwrites whatever lies below it (video frames are opaque), so background and
-// shadow are drawn around it, and the core itself needs no blending.
-void GpuRenderer::drawSceneContents(const RenderParams& p, SizeF target) {
+// The video's core overwrites whatever lies below it (video frames are opaque), so the backdrop
+// is copied around it, and the core itself needs no blending. There the rounded shader's coverage
+// is exactly 1, so the plain texture draw gives the same pixels for less work.
+void GpuRenderer::drawSceneContents(const RenderParams& p, const gpu::Framebuffer& framebuffer,
+                                    SizeF target) {
     const std::optional<PixelRect> core = videoCore(p, target);
-    aroundCore(core, target, [&] { drawBackground(p, target); });
-    if (shadowTexture_ && !shadowBounds_.empty()) {
-        // Only where the shadow has any alpha: the rest would blend in nothing.
-        const ClipScope clip(*this, shadowBounds_);
-        aroundCore(core, target, [&] {
-            draw(*texturePipeline_, {0, 0, target.width, target.height}, target, nullptr, &*shadowTexture_);
-        });
-    }
+    aroundCore(core, target, [&] { copyBackdrop(framebuffer, target); });
     aroundCore(core, target, [&] { drawRoundedVideo(p, target); });
     if (core) {
         const ClipScope clip(*this, *core);
         const gpu::BlendScope blend(false);
-        drawRoundedVideo(p, target);
+        const RectF rect{p.insetX, target.height - p.insetY - p.insetH, p.insetW, p.insetH};
+        draw(*texturePipeline_, rect, target, nullptr, &*sourceTexture_);
     }
     drawCursorInScene(p, target);
 }

@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -140,12 +141,14 @@ class GpuRenderer {
     void renderZoomed(const RenderParams& p);
     void renderPlain(const RenderParams& p);
     void beginPass(const gpu::Framebuffer& target) const;
+    void prepareBackdrop(const RenderParams& p);
+    void copyBackdrop(const gpu::Framebuffer& target, SizeF size);
     void applyClip() const;
 
     std::optional<PixelRect> videoCore(const RenderParams& p, SizeF target);
     void aroundCore(const std::optional<PixelRect>& core, SizeF target,
                     const std::function<void()>& drawCall);
-    void drawSceneContents(const RenderParams& p, SizeF target);
+    void drawSceneContents(const RenderParams& p, const gpu::Framebuffer& framebuffer, SizeF target);
     void drawBackground(const RenderParams& p, SizeF target);
     void drawRoundedVideo(const RenderParams& p, SizeF target);
     void drawCursorInScene(const RenderParams& p, SizeF target);
@@ -173,6 +176,18 @@ class GpuRenderer {
     std::optional<PixelRect> clip_; // the scissor of the draws under way
     std::optional<gpu::Texture> backgroundImageTexture_;
     bool backgroundImageOpaque_ = false;
+    // The background with the shadow over it, drawn once while they, the fill and the size hold;
+    // frames copy it where the video does not cover it.
+    struct BackdropKey {
+        int width = 0;
+        int height = 0;
+        std::optional<RgbaColor> fill;
+        std::uint64_t textures = 0; // textureGeneration_ when drawn
+        friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
+    };
+    std::optional<gpu::Framebuffer> backdrop_;
+    BackdropKey backdropKey_;
+    std::uint64_t textureGeneration_ = 0;          // counts background and shadow swaps
     std::optional<gpu::Framebuffer> sceneTexture_; // reused while the canvas size holds
     std::pair<int, int> sceneTextureSize_{0, 0};
     std::optional<gpu::Texture> cursorTexture_;

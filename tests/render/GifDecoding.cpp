@@ -39,6 +39,7 @@ std::optional<DecodedGif> decodeGif(const std::filesystem::path& path) {
         out.delays.push_back(control.DelayTime);
         const GifImageDesc& desc = image.ImageDesc;
         out.storedPixelCounts.push_back(desc.Width * desc.Height);
+        out.ownColourTables.push_back(desc.ColorMap != nullptr);
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         for (int y = 0; y < desc.Height; ++y)
             for (int x = 0; x < desc.Width; ++x) {

@@ -16,6 +16,7 @@ struct DecodedGif {
     std::vector<int> delays;                 // hundredths, one per frame
     std::vector<std::vector<uint8_t>> shown; // RGB, width * height * 3 each, one per frame
     std::vector<int> storedPixelCounts;      // width * height of each stored image
+    std::vector<bool> ownColourTables;       // whether each image has a local colour table
 };
 
 // Fails the running test (and returns none) when the file isn't a readable GIF.

@@ -1,6 +1,8 @@
 #include "GifDecoding.h"
 #include "render/GifWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -84,6 +86,68 @@ TEST(GifWriter, LoopsForeverAndShowsEveryFrameAsGiven) {
     EXPECT_EQ(gif->storedPixelCounts[0], 64 * 48);
     EXPECT_EQ(gif->storedPixelCounts[1], 1);
     EXPECT_LT(gif->storedPixelCounts[2], 64 * 48 / 4);
+}
+
+// The frames at 8 hundredths each, read back.
+std::optional<testing::DecodedGif> writeAndDecode(const fs::path& path, const std::vector<Frame>& frames) {
+    {
+        GifWriter writer(path, frames.front().width, frames.front().height);
+        for (const Frame& f : frames)
+            writer.addFrame(f.bytes.data(), f.stride, 8);
+        writer.finish();
+    }
+    return testing::decodeGif(path);
+}
+
+// Noise of a decoded movie where nothing moves is not stored again, but a drift beyond it is.
+TEST(GifWriter, StoresNoNoiseButADriftPastIt) {
+    const fs::path path = scratchFile("noise.gif");
+    const Frame first = patternFrame(64, 48, 0);
+    auto shifted = [&](int amount, int squareX) {
+        Frame f = patternFrame(64, 48, squareX);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                uint8_t& green = f.bytes[y * f.stride + x * 4 + 1];
+                green = static_cast<uint8_t>(std::clamp(green + ((x + y) % 2 ? amount : -amount), 0, 255));
+            }
+        return f;
+    };
+    const std::vector<Frame> frames{first, shifted(2, 0), shifted(2, 8), shifted(12, 8)};
+    const auto gif = writeAndDecode(path, frames);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->shown.size(), frames.size());
+    EXPECT_EQ(gif->storedPixelCounts[1], 1) << "noise alone stores nothing";
+    EXPECT_LT(gif->storedPixelCounts[2], 64 * 48 / 4) << "only the moved square";
+    EXPECT_GT(gif->storedPixelCounts[3], 64 * 48 / 2) << "a drift past the noise is stored";
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LT(meanAbsError(frames[i], gif->shown[i]), 3.0) << "frame " << i;
+}
+
+// Frames of the first frame's colours take no colour table of their own; new colours get one.
+TEST(GifWriter, KeepsThePaletteWhileItServes) {
+    const fs::path path = scratchFile("palette.gif");
+    auto blocks = [](std::array<uint32_t, 4> colours) {
+        Frame f{32, 32, 32 * 4, std::vector<uint8_t>(32 * 32 * 4)};
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t c = colours[(y / 16) * 2 + x / 16];
+                uint8_t* p = f.bytes.data() + y * f.stride + x * 4;
+                p[0] = c & 0xff;
+                p[1] = (c >> 8) & 0xff;
+                p[2] = (c >> 16) & 0xff;
+                p[3] = 255;
+            }
+        return f;
+    };
+    const std::vector<Frame> frames{blocks({0xff0000, 0x00ff00, 0x0000ff, 0xffffff}),
+                                    blocks({0xffffff, 0xff0000, 0x00ff00, 0x0000ff}),
+                                    blocks({0x808000, 0x008080, 0x800080, 0x404040})};
+    const auto gif = writeAndDecode(path, frames);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->shown.size(), frames.size());
+    EXPECT_EQ(gif->ownColourTables, (std::vector<bool>{false, false, true}));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LT(meanAbsError(frames[i], gif->shown[i]), 1.0) << "frame " << i;
 }
 
 // Mean error of 4 x 4 block averages: dithering trades per-pixel error for a right local average.

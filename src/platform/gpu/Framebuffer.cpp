@@ -29,6 +29,14 @@ void Framebuffer::bind() const {
     glViewport(0, 0, width(), height());
 }
 
+void Framebuffer::copyTo(const Framebuffer& target, int x, int y, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, handle_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.handle_.id());
+    glBlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
 void Framebuffer::read(uint8_t* pixels, int strideBytes) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, handle_.id());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
