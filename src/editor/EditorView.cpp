@@ -288,7 +288,7 @@ void EditorView::watchAppState() {
 }
 
 void EditorView::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
+    if (!keys_->handleKeyEvent(*event)) QWidget::keyPressEvent(event);
 }
 
 } // namespace tamrix

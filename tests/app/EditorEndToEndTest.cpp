@@ -2,9 +2,13 @@
 // zoomed, restyled and exported as the user would, and the files read back with ffprobe.
 
 #include "editor/EditorTheme.h"
+#include "editor/EditorToolbar.h"
 #include "editor/EditorView.h"
+#include "editor/ExportPopover.h"
 #include "editor/PlayerView.h"
+#include "editor/TimelineBarsGroup.h"
 #include "editor/VideoPreviewArea.h"
+#include "editor/ZoomEventsBar.h"
 #include "model/AppState.h"
 #include "model/MetadataFile.h"
 #include "model/ProjectPackage.h"
@@ -15,8 +19,12 @@
 #include "recording/live/LiveSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -39,6 +47,12 @@ void saveArtefact(QWidget& widget, const QString& name) {
     QDir dir(QStringLiteral(TAMRIX_ARTEFACT_DIR));
     dir.mkpath(".");
     widget.grab().save(dir.filePath(name));
+}
+
+// The whole screen, to show windows of their own (popups, menus) where the user sees them.
+void saveScreen(const QString& name) {
+    QDir dir(QStringLiteral(TAMRIX_ARTEFACT_DIR));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir.filePath(name));
 }
 
 std::string readText(const fs::path& path) {
@@ -100,11 +114,11 @@ class EditorEndToEndTest : public ::testing::Test {
                                           (folder_ / "rec").string() + "' area 0,0,640,360";
         const std::string playCommand = "sleep 0.5; paplay '" + wav.string() + "'";
         ASSERT_EQ(run("(" + playCommand + ") & " + recordCommand + " > '" +
-                      (folder_ / "record.log").string() + "' 2>&1; wait"),
+                      (folder_ / "record.log").string() + "' 2>&1; status=$?; wait; exit $status"),
                   0)
             << readText(folder_ / "record.log");
         movie_ = folder_ / "rec" / "recording.mov";
-        ASSERT_TRUE(fs::exists(movie_));
+        ASSERT_TRUE(fs::exists(movie_)) << readText(folder_ / "record.log");
         metadata_ = decodeMetadataJson(readText(folder_ / "rec" / "metadata.json"));
     }
 
@@ -145,7 +159,11 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
 
     const double duration = editor.timeObserver().duration();
     ASSERT_GT(duration, 5.0);
-    appState.splitSegment(2.0 / duration);
+    // Split at 2 s with the editor's key.
+    editor.timeObserver().seekToFraction(2.0 / duration);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return std::abs(editor.timeObserver().currentTime() - 2.0) < 0.01; }));
+    QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
     ASSERT_EQ(appState.segments().size(), 2u);
     appState.deleteSegment(appState.segments().front().id);
     appState.setSegmentSpeed(appState.segments().front().id, 2.0);
@@ -192,6 +210,34 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
     EXPECT_EQ(gifVideo["height"].get<int>(), 640);
     EXPECT_NEAR(std::stod(gifVideo["nb_read_frames"].get<std::string>()), expected * 12, 2);
     EXPECT_EQ(revealed, (std::vector<fs::path>{mp4, gif}));
+
+    // What the user sees around it: the export popover, the zoom bar's menu, a portrait canvas.
+    editor.toolbar()->showExportPopover();
+    ASSERT_TRUE(processEventsUntil([&] { return editor.toolbar()->exportPopover()->isVisible(); }, 5'000));
+    QTest::qWait(200);
+    saveScreen("editor-export-popover.png");
+    editor.toolbar()->exportPopover()->hide();
+
+    ZoomEventsBar* zoomBar = editor.timeline()->zoomBar();
+    const auto blocks = zoomBar->currentLayout().blocks();
+    ASSERT_FALSE(blocks.empty());
+    const QPoint onBlock(int(16 + blocks.back().x0 + blocks.back().width / 2), zoomBar->height() / 2);
+    bool menuShown = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            saveScreen("editor-zoom-menu.png");
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onBlock, zoomBar->mapToGlobal(onBlock));
+    QApplication::sendEvent(zoomBar, &menuEvent);
+    EXPECT_TRUE(processEventsUntil([&] { return menuShown; }, 5'000)) << "no menu on the zoom block";
+
+    appState.setCanvasAspectRatio(CanvasAspectRatio::ratio9x16);
+    ASSERT_TRUE(processEventsUntil([&] { return editor.previewArea()->aspectRatio() == 0.5625; }, 5'000));
+    QTest::qWait(500);
+    saveArtefact(editor, "editor-9x16.png");
 }
 
 } // namespace
