@@ -3,13 +3,9 @@
 #include "model/FileError.h"
 #include "model/RegularFile.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <deque>
 #include <libheif/heif.h>
 #include <memory>
-#include <mutex>
 
 namespace tamrix {
 namespace {
@@ -62,39 +58,6 @@ std::optional<QImage> loadImage(const QString& filePath) {
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) return std::nullopt;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-} // namespace tamrix
-
-namespace tamrix {
-
-std::optional<QImage> loadImageRemembered(const QString& filePath) {
-    struct Entry {
-        QString path;
-        QDateTime modified;
-        qint64 size = 0;
-        std::optional<QImage> image;
-    };
-    static std::mutex mutex;
-    static std::deque<Entry> recent;
-    constexpr std::size_t kept = 4;
-
-    const QFileInfo info(filePath);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    {
-        std::lock_guard lock(mutex);
-        for (const Entry& entry : recent)
-            if (entry.path == filePath && entry.modified == modified && entry.size == size)
-                return entry.image;
-    }
-    std::optional<QImage> image = loadImage(filePath);
-    if (image) {
-        std::lock_guard lock(mutex);
-        recent.push_front(Entry{filePath, modified, size, image});
-        if (recent.size() > kept) recent.pop_back();
-    }
-    return image;
 }
 
 } // namespace tamrix

@@ -10,8 +10,4 @@ namespace tamrix {
 // premultiplied ARGB32 image; nothing when the file can't be read or decoded.
 std::optional<QImage> loadImage(const QString& filePath);
 
-// loadImage, remembering the last few images decoded while their files stay as they were: going back
-// to a background chosen a moment ago decodes nothing.
-std::optional<QImage> loadImageRemembered(const QString& filePath);
-
 } // namespace tamrix

@@ -84,7 +84,7 @@ void ZoomCompositor::applyBackgroundType(Configuration& c, const BackgroundType&
     c.cachedBGColor.reset();
     if (c.cachedBGImageURL == image.url) return;
     c.cachedBGImageURL = image.url;
-    c.cachedBGImage = loadImageRemembered(QString::fromStdString(image.url.string()));
+    c.cachedBGImage = loadImage(QString::fromStdString(image.url.string()));
 }
 
 void ZoomCompositor::updateBackgroundCache(const BackgroundType& type) {

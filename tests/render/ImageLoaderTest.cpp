@@ -110,21 +110,3 @@ TEST_F(ImageLoaderTest, GivesNothingForSpecialOrHugeFilesWithoutReadingThem) {
 
 } // namespace
 } // namespace tamrix
-
-namespace tamrix {
-namespace {
-
-TEST_F(ImageLoaderTest, ARememberedImageIsReadAgainOnceItsFileChanges) {
-    ASSERT_TRUE(twoColours(64, 40).save(path("background.png"), "PNG"));
-    const auto first = loadImageRemembered(path("background.png"));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(loadImageRemembered(path("background.png"))->cacheKey(), first->cacheKey());
-
-    ASSERT_TRUE(twoColours(32, 20).save(path("background.png"), "PNG"));
-    const auto changed = loadImageRemembered(path("background.png"));
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->size(), QSize(32, 20));
-}
-
-} // namespace
-} // namespace tamrix
