@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tamrix {
@@ -138,6 +139,22 @@ TEST(EditorViewTest, AZoomAndASegmentAreNeverSelectedTogether) {
     editor.appState.setSelectedClickID(click.id);
     editor.appState.setEditableClickEvents({});
     EXPECT_FALSE(editor.appState.selectedClickID()) << "a deleted zoom takes its selection along";
+}
+
+TEST(EditorViewTest, TheEditorsKeysReachTheTimeline) {
+    OpenEditor editor;
+    ASSERT_TRUE(processEventsUntil([&] { return editor.view->timeObserver().duration() > 0; }));
+    editor.view->timeObserver().seekToFraction(0.5);
+    ASSERT_TRUE(processEventsUntil([&] { return editor.view->timeObserver().currentTime() > 0.9; }));
+
+    QTest::keyClick(editor.view.get(), Qt::Key_B); // without Ctrl: not a split
+    EXPECT_EQ(editor.appState.segments().size(), 1u);
+    QTest::keyClick(editor.view.get(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(editor.appState.segments().size(), 2u);
+    EXPECT_DOUBLE_EQ(editor.appState.segments()[0].endFraction, 0.5);
+
+    QTest::keyClick(editor.view.get(), Qt::Key_Space);
+    EXPECT_TRUE(processEventsUntil([&] { return editor.view->timeObserver().isPlaying(); }));
 }
 
 } // namespace
