@@ -1,13 +1,15 @@
 # Sourced by the recording benchmarks: a 1920 x 1080 Xvfb display and a PulseAudio server with a null
 # sink of their own, so that nothing else draws or plays meanwhile, and moving content with sound on it.
-#   start_headless_session WORKDIR   exports DISPLAY, XDG_RUNTIME_DIR and sets $display
+#   start_headless_session WORKDIR [still]
+#                                    exports DISPLAY, XDG_RUNTIME_DIR and sets $display; "still" leaves
+#                                    the screen and the sink without the moving content
 #   start_private_pulse WORKDIR      the PulseAudio server alone (exports XDG_RUNTIME_DIR)
 #   stop_headless_session            ends what either started
 
 session_pids=()
 
 start_headless_session() {
-  local work=$1 n
+  local work=$1 content=${2:-moving} n
   for n in $(seq 180 220); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
   done
@@ -16,6 +18,7 @@ start_headless_session() {
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done
   start_private_pulse "$work"
+  [ "$content" = still ] && return
   ffplay -loglevel quiet -fs -noborder -left 0 -top 0 -f lavfi \
     "testsrc2=size=1920x1080:rate=60[out0];sine=frequency=440:sample_rate=48000[out1]" &
   session_pids+=($!)

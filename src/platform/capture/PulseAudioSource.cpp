@@ -6,8 +6,6 @@
 #include "platform/pulse/PulseConnection.h"
 #include "platform/pulse/PulseError.h"
 
-#include <cstring>
-
 namespace capture {
 
 namespace {
@@ -174,16 +172,18 @@ void PulseAudioSource::read() {
 
 void PulseAudioSource::deliver(const void* data, int frames, int64_t measuredNanoseconds) {
     if (frames <= 0) return;
+    const AudioClock::Stamp stamp = clock_.stamp(measuredNanoseconds, frames);
     auto audio = std::make_shared<media::AudioBuffer>();
     audio->sampleRate = sampleRate_;
     audio->channels = channels_;
     audio->planar = false;
-    audio->samples.resize(static_cast<size_t>(frames) * channels_);
-    std::memcpy(audio->samples.data(), data, audio->samples.size() * sizeof(float));
+    const auto* first = static_cast<const float*>(data);
+    audio->samples.assign(first, first + static_cast<size_t>(frames) * channels_);
+    applyCorrection(audio->samples, channels_, stamp.correction);
 
     media::SampleBuffer sample;
-    sample.presentationTime = MonotonicClock::fromNanoseconds(clock_.stamp(measuredNanoseconds, frames));
-    sample.duration = media::Time{frames, sampleRate_};
+    sample.presentationTime = MonotonicClock::fromNanoseconds(stamp.nanoseconds);
+    sample.duration = media::Time{static_cast<int64_t>(audio->samples.size()) / channels_, sampleRate_};
     sample.audio = std::move(audio);
     queue_->async([handler = handler_, sample = std::move(sample)] { handler(sample); });
 }

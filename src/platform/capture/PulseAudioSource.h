@@ -21,7 +21,8 @@ enum class AudioDevice {
 };
 
 // Records a PulseAudio source as 32-bit float at the asked rate and channel count (the server converts).
-// Blocks are stamped from the stream's timing and latency, through an AudioClock.
+// Blocks are stamped from the stream's timing and latency through an AudioClock, which repeats or leaves
+// out a frame here and there to keep the sound on MonotonicClock.
 class PulseAudioSource : public AudioSource {
   public:
     PulseAudioSource(AudioDevice device, int channels, int sampleRate = 48000);

@@ -40,7 +40,8 @@ int TestCameraSource::deliveredCount() const {
 
 void TestCameraSource::tick() {
     media::PixelBufferRef frame = pool_->acquire();
-    const uint32_t bgra = 0xFF000000u | options_.colour; // 0xAARRGGBB is B, G, R, A in memory
+    const uint32_t colour = colourNow_ ? colourNow_() : options_.colour;
+    const uint32_t bgra = 0xFF000000u | colour; // 0xAARRGGBB is B, G, R, A in memory
     fillPixels(ImageView{frame->data(), frame->width(), frame->height(), frame->stride()}, 0, 0,
                frame->width(), frame->height(), bgra);
     media::SampleBuffer sample;

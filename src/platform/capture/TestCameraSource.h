@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,10 @@ class TestCameraSource : public CameraSource {
     void start(FrameHandler handler, media::SerialQueue& queue) override;
     void stop() override;
 
+    // Asked for each frame's colour (0xRRGGBB) instead of the fixed one, on the camera's thread as the
+    // frame is taken. Set before start().
+    void setColourSource(std::function<uint32_t()> colourNow) { colourNow_ = std::move(colourNow); }
+
     // Frames handed to the queue so far.
     int deliveredCount() const;
 
@@ -41,6 +46,7 @@ class TestCameraSource : public CameraSource {
     void tick();
 
     Options options_;
+    std::function<uint32_t()> colourNow_;
     std::unique_ptr<media::PixelBufferPool> pool_;
     FrameHandler handler_;
     media::SerialQueue* queue_ = nullptr;
