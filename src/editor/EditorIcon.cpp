@@ -1,6 +1,7 @@
 #include "editor/EditorIcon.h"
 
 #include "editor/EditorTheme.h"
+#include "editor/TintedIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -190,7 +191,7 @@ void arrowsOutward(QPainter& p) {
 
 struct Symbol {
     std::string_view name;
-    // The freedesktop icon naming specification's nearest icon, or none.
+    // The desktop theme's nearest icon, or none.
     const char* themeName;
     Glyph glyph;
 };
@@ -304,18 +305,12 @@ QIcon editorIcon(std::string_view symbolName, const QColor& color) {
     return QIcon(new PaintedIconEngine(
         [base, color](QPainter& p, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
             const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-            QPixmap glyph = base.pixmap(rect.size(), scale, QIcon::Normal, state);
-            {
-                QPainter tint(&glyph);
-                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                QColor shade = color;
-                if (mode == QIcon::Disabled) shade.setAlphaF(shade.alphaF() * 0.35f);
-                tint.fillRect(QRectF(QPointF(0, 0), glyph.deviceIndependentSize()), shade);
-            }
-            const QSizeF size = glyph.deviceIndependentSize();
-            p.drawPixmap(QPointF(rect.x() + (rect.width() - size.width()) / 2,
-                                 rect.y() + (rect.height() - size.height()) / 2),
-                         glyph);
+            QColor shade = color;
+            if (mode == QIcon::Disabled) shade.setAlphaF(shade.alphaF() * 0.35f);
+            const QSize size = base.actualSize(rect.size(), QIcon::Normal, state);
+            p.drawPixmap(QPointF(rect.x() + (rect.width() - size.width()) / 2.0,
+                                 rect.y() + (rect.height() - size.height()) / 2.0),
+                         tintedIcon(base, size, scale, shade));
         }));
 }
 

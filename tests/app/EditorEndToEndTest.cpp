@@ -4,6 +4,7 @@
 #include "editor/EditorTheme.h"
 #include "editor/EditorToolbar.h"
 #include "editor/EditorView.h"
+#include "editor/EventLoop.h"
 #include "editor/ExportPopover.h"
 #include "editor/PlayerView.h"
 #include "editor/TimelineBarsGroup.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
@@ -34,13 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 120'000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+// Exports of a sanitized build on a loaded machine take their time.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 120'000) {
+    return processEventsUntil(condition, timeoutMs);
 }
 
 void saveArtefact(QWidget& widget, const QString& name) {
@@ -105,7 +101,7 @@ class EditorEndToEndTest : public ::testing::Test {
         palette.setBrush(QPalette::Window, stripes);
         scene.setPalette(palette);
         scene.show();
-        processEventsUntil([&] { return scene.isVisible(); }, 5'000);
+        waitFor([&] { return scene.isVisible(); }, 5'000);
         QApplication::processEvents();
         const fs::path wav = folder_ / "tone.wav";
         writeWav(wav, tone(440, 5.0), 2);
@@ -151,7 +147,7 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
         nullptr);
     editor.resize(1200, 760);
     editor.show();
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         return editor.previewArea()->playerView() && !editor.previewArea()->isLoading() &&
                editor.timeObserver().duration() > 0;
     })) << "no first frame";
@@ -161,8 +157,7 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
     ASSERT_GT(duration, 5.0);
     // Split at 2 s with the editor's key.
     editor.timeObserver().seekToFraction(2.0 / duration);
-    ASSERT_TRUE(
-        processEventsUntil([&] { return std::abs(editor.timeObserver().currentTime() - 2.0) < 0.01; }));
+    ASSERT_TRUE(waitFor([&] { return std::abs(editor.timeObserver().currentTime() - 2.0) < 0.01; }));
     QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
     ASSERT_EQ(appState.segments().size(), 2u);
     appState.deleteSegment(appState.segments().front().id);
@@ -178,12 +173,12 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
     appState.setBackgroundSettings(background);
     appState.setCanvasAspectRatio(CanvasAspectRatio::ratio1x1);
     editor.timeObserver().seekToFraction(3.0 / duration);
-    processEventsUntil([&] { return std::abs(editor.timeObserver().currentTime() - 3.0) < 0.05; }, 20'000);
+    waitFor([&] { return std::abs(editor.timeObserver().currentTime() - 3.0) < 0.05; }, 20'000);
     saveArtefact(editor, "editor-zoomed-square.png");
 
     // MP4: 4 s of the source at twice the speed, square, with the tone.
     commands.exportRecording(ExportFormat::mp4, VideoExporter::ExportResolution::original);
-    ASSERT_TRUE(processEventsUntil([&] { return !commands.isExporting(); })) << "the MP4 export never ended";
+    ASSERT_TRUE(waitFor([&] { return !commands.isExporting(); })) << "the MP4 export never ended";
     const fs::path mp4 = folder_ / "E2E.mp4";
     ASSERT_TRUE(fs::exists(mp4)) << (appState.error() ? appState.error()->errorDescription() : "no error");
     const auto probe = media::test::probeMovie(mp4);
@@ -201,7 +196,7 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
 
     // GIF: the same edit at 12 frames per second, no wider than 640.
     commands.exportRecording(ExportFormat::gif, VideoExporter::ExportResolution::original);
-    ASSERT_TRUE(processEventsUntil([&] { return !commands.isExporting(); })) << "the GIF export never ended";
+    ASSERT_TRUE(waitFor([&] { return !commands.isExporting(); })) << "the GIF export never ended";
     const fs::path gif = folder_ / "E2E.gif";
     ASSERT_TRUE(fs::exists(gif));
     const auto gifProbe = media::test::probeMovie(gif);
@@ -213,7 +208,7 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
 
     // What the user sees around it: the export popover, the zoom bar's menu, a portrait canvas.
     editor.toolbar()->showExportPopover();
-    ASSERT_TRUE(processEventsUntil([&] { return editor.toolbar()->exportPopover()->isVisible(); }, 5'000));
+    ASSERT_TRUE(waitFor([&] { return editor.toolbar()->exportPopover()->isVisible(); }, 5'000));
     QTest::qWait(200);
     saveScreen("editor-export-popover.png");
     editor.toolbar()->exportPopover()->hide();
@@ -232,10 +227,10 @@ TEST_F(EditorEndToEndTest, CutRetimedZoomedRestyledRecordingExportsAsSeen) {
     });
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onBlock, zoomBar->mapToGlobal(onBlock));
     QApplication::sendEvent(zoomBar, &menuEvent);
-    EXPECT_TRUE(processEventsUntil([&] { return menuShown; }, 5'000)) << "no menu on the zoom block";
+    EXPECT_TRUE(waitFor([&] { return menuShown; }, 5'000)) << "no menu on the zoom block";
 
     appState.setCanvasAspectRatio(CanvasAspectRatio::ratio9x16);
-    ASSERT_TRUE(processEventsUntil([&] { return editor.previewArea()->aspectRatio() == 0.5625; }, 5'000));
+    ASSERT_TRUE(waitFor([&] { return editor.previewArea()->aspectRatio() == 0.5625; }, 5'000));
     QTest::qWait(500);
     saveArtefact(editor, "editor-9x16.png");
 }
